@@ -1,0 +1,76 @@
+#pragma once
+
+#include <net/errors.hpp>
+#include <net/headers.hpp>
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace plovrin::net {
+
+struct Response {
+  long status = 0;
+  std::string reason; // reason phrase of the status line; empty when none
+  Headers headers;
+  std::string body;
+};
+
+struct HttpOptions {
+  std::string base_url;       // requests append their path to it
+  HeaderList default_headers; // sent with every request, in this order
+  std::chrono::milliseconds timeout{30'000}; // connecting, and each network wait
+  std::size_t max_body = 64 * 1024 * 1024;   // larger bodies fail with ResponseTooLarge
+};
+
+// One request. `target` is a path appended to the base address, or, when it
+// starts with "http://" or "https://", an absolute address used as it is.
+struct Request {
+  std::string method = "GET";
+  std::string target;
+  Query query;
+  HeaderList headers; // sent after the default headers
+  std::string body;   // sent with POST
+};
+
+// An HTTP/1.1 client over one curl handle, so that connections are reused for
+// the whole run. TLS is verified, redirects are never followed, compressed
+// bodies are accepted. Header values with CR, LF or NUL are refused.
+class HttpClient {
+public:
+  explicit HttpClient(HttpOptions options);
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // Sends the request and returns whatever status came back; raises
+  // TransportError or InvalidRequest.
+  Response send(const Request& request);
+
+  // GET of `target` with `query`; a status outside 200-299 raises HttpStatusError.
+  Response get(std::string_view target, const Query& query = {});
+
+  // POST of `body` with extra headers; a status outside 200-299 raises HttpStatusError.
+  Response post(std::string_view target, std::string body, const HeaderList& headers);
+
+  const std::string& base_url() const noexcept;
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Raises HttpStatusError when the status lies outside 200-299.
+const Response& require_success(const Response& response);
+
+// Percent-encodes one path segment: everything but ASCII letters, digits and
+// "-._~" becomes %XX (upper-case hex) per UTF-8 byte.
+std::string encode_path_segment(std::string_view value);
+
+// Encodes a query name or value ("application/x-www-form-urlencoded" style,
+// blanks as %20).
+std::string encode_query_component(std::string_view value);
+
+} // namespace plovrin::net

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <model/activity.hpp>
+#include <model/failure.hpp>
+
+#include <string>
+
+namespace plovrin::sources {
+
+// The person asked for cannot be identified on the service (exit status 2).
+class LookupFailure : public Failure {
+public:
+  explicit LookupFailure(const std::string& message) : Failure("LookupFailure", message) {}
+};
+
+// One service. `collect` runs every query of the source for one person and window.
+class ActivitySource {
+public:
+  virtual ~ActivitySource() = default;
+
+  virtual std::string name() const = 0;
+  virtual ActivityReport
+  collect(const std::string& username, DateTime since, DateTime until) = 0;
+};
+
+} // namespace plovrin::sources

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plovrin::sources {
+
+// The short name of a failure's kind: Failure::kind() for the program's own
+// failures, a fixed name for the standard and JSON library ones.
+std::string kind_of(const std::exception& failure);
+
+// "{kind}: {message}", the description used unless a source has its own.
+std::string describe_failure(const std::exception& failure);
+
+// Runs the queries of one collection; a failed query becomes the warning
+// "{label}: {description}" and yields nothing, so the next query still runs.
+class Guard {
+public:
+  using Describe = std::function<std::string(const std::exception&)>;
+
+  explicit Guard(Describe describe = describe_failure) : describe_(std::move(describe)) {}
+
+  template <class Query>
+  auto safe(std::string_view label, Query&& query) -> std::optional<decltype(query())> {
+    try {
+      return query();
+    } catch (const std::exception& failure) {
+      warnings_.push_back(std::string(label) + ": " + describe_(failure));
+      return std::nullopt;
+    }
+  }
+
+  void add_warning_first(std::string warning) {
+    warnings_.insert(warnings_.begin(), std::move(warning));
+  }
+  void add_warning(std::string warning) { warnings_.push_back(std::move(warning)); }
+
+  const std::vector<std::string>& warnings() const { return warnings_; }
+
+private:
+  Describe describe_;
+  std::vector<std::string> warnings_;
+};
+
+} // namespace plovrin::sources

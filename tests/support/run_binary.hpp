@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace plovrin::testing {
+
+struct RunResult {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+// A fresh directory below the system's temporary directory, removed with the object.
+class TempDir {
+public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // Writes `content` to `name` below the directory (with `mode`) and returns its path.
+  std::filesystem::path write(const std::string& name, const std::string& content, int mode = 0644) const;
+
+private:
+  std::filesystem::path path_;
+};
+
+// Runs the built plovrin binary with `args`. The child sees a minimal
+// environment: PATH set to an empty directory (so no `gh` is found), HOME and
+// XDG_CONFIG_HOME in a fresh temporary directory, LANG=C.UTF-8; `env` adds to
+// or replaces these. It is killed after 60 seconds.
+RunResult run_plovrin(const std::vector<std::string>& args,
+                      const std::map<std::string, std::string>& env = {});
+
+// The content of tests/data/<relative>.
+std::string read_test_data(const std::string& relative);
+
+} // namespace plovrin::testing
