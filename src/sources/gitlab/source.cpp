@@ -1,13 +1,40 @@
 #include <sources/gitlab/source.hpp>
+#include <sources/gitlab/token.hpp>
+
+#include <chrono>
+#include <utility>
 
 namespace plovrin::sources::gitlab {
 
-GitLabSource::GitLabSource(GitLabOptions) {
-  throw Failure("NotAvailable", "this source is not available in this build yet");
+namespace {
+
+std::string without_trailing_slashes(std::string url) {
+  while (!url.empty() && url.back() == '/') {
+    url.pop_back();
+  }
+  return url;
 }
 
-ActivityReport GitLabSource::collect(const std::string&, DateTime, DateTime) {
-  throw Failure("NotAvailable", "this source is not available in this build yet");
+net::HttpOptions client_options(const std::string& base_url,
+                                const std::optional<std::string>& token) {
+  net::HttpOptions options;
+  options.base_url = base_url + "/api/v4";
+  options.default_headers = {{"Accept", "application/json"}, {"User-Agent", "plovrin"}};
+  if (token) {
+    require_header_safe(*token);
+    options.default_headers.emplace_back("PRIVATE-TOKEN", *token);
+  }
+  options.timeout = std::chrono::seconds(30);
+  return options;
 }
+
+} // namespace
+
+GitLabSource::GitLabSource(GitLabOptions options)
+    : _base_url(without_trailing_slashes(std::move(options.url))),
+      _token(options.token && !options.token->empty()
+                 ? options.token
+                 : _discover_token(_base_url, options.token_env)),
+      _client(client_options(_base_url, _token)) {}
 
 } // namespace plovrin::sources::gitlab

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace plovrin::sources::gitlab {
+
+// "HTTP {code}", marked "(rate limited)" when the answer asked to retry
+// later; other failures as "{kind}: {message}".
+std::string describe_gitlab_failure(const std::exception& failure);
+
+// The first warning of a run without a token, naming the variables to set.
+std::string missing_token_warning(std::string_view host);
+
+} // namespace plovrin::sources::gitlab
