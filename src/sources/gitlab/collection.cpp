@@ -66,7 +66,7 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
   });
   std::vector<json> kept;
   for (const json& event : events.value_or(std::vector<json>{})) {
-    if (in_window(parse_timestamp(
+    if (in_window(parse_json_timestamp(
                       default_if_missing(as_object(event, "an event"), "created_at", nullptr)),
                   since,
                   until)) {

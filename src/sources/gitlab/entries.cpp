@@ -21,7 +21,7 @@ std::string text_or(const json& item, std::string_view key, const json& fallback
 }
 
 OptionalDateTime timestamp(const json& item, std::string_view key) {
-  return parse_timestamp(default_if_missing(item, key, nullptr));
+  return parse_json_timestamp(default_if_missing(item, key, nullptr));
 }
 
 } // namespace
