@@ -228,10 +228,12 @@ ProcessResult run_process(const std::string& program,
     if (left <= 0) {
       time_out(pid, program, options.timeout);
     }
-    // Short waits, so that an ended child is noticed even while a pipe stays open.
+    // Short waits, so that an ended child is noticed even while a pipe stays
+    // open, and shorter ones once both are closed and only its end is awaited.
+    const long long step = (out.read.open() || err.read.open()) ? 50 : 2;
     std::array<pollfd, 2> fds{{{out.read.get(), POLLIN, 0}, {err.read.get(), POLLIN, 0}}};
     const int ready =
-        ::poll(fds.data(), fds.size(), static_cast<int>(std::min<long long>(left, 50)));
+        ::poll(fds.data(), fds.size(), static_cast<int>(std::min<long long>(left, step)));
     if (ready < 0 && errno != EINTR) {
       kill_and_reap(pid);
       throw ProcessError("could not read from " + quoted_name(program) + ": " +

@@ -168,6 +168,9 @@ MockServer::MockServer() : impl_(std::make_unique<Impl>()) {
   server.Patch(".*", handler);
   server.Delete(".*", handler);
   server.Options(".*", handler);
+  // Headers and body go out in separate writes; without this each answer
+  // waits for the client's delayed acknowledgement.
+  server.set_tcp_nodelay(true);
   // An idle connection held open by a client would otherwise delay stop() by seconds.
   server.set_keep_alive_timeout(1);
   impl_->port = server.bind_to_any_port("127.0.0.1");
