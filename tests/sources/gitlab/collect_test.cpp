@@ -1,0 +1,204 @@
+#include <support/mock_server.hpp>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "internals.hpp"
+
+namespace plovrin::sources::gitlab {
+namespace {
+
+using nlohmann::json;
+using testing::MockServer;
+using testing::Reply;
+
+Reply body(const json& value) { return Reply{200, value.dump()}; }
+
+const std::vector<std::string>& entries_of(const ActivityReport& report, const std::string& title) {
+  for (const auto& section : report.sections) {
+    if (section.title == title) {
+      return section.entries;
+    }
+  }
+  throw std::runtime_error("no section " + title);
+}
+
+class GitLabCollect : public ::testing::Test {
+protected:
+  GitLabCollect() {
+    server.on("GET", "/api/v4/users", body(json::array({{{"id", 42}, {"username", "alice"}}})));
+    server.on("GET", "/api/v4/merge_requests", body(json::array()));
+    server.on("GET", "/api/v4/users/42/events", body(json::array()));
+    server.on("GET", "/api/v4/issues", body(json::array()));
+  }
+
+  ActivityReport collect() {
+    GitLabSource source({server.url(), "t", std::nullopt});
+    return source.collect("alice", since, until);
+  }
+
+  std::vector<std::string> paths() const {
+    std::vector<std::string> result;
+    for (const auto& request : server.requests()) {
+      result.push_back(request.path);
+    }
+    return result;
+  }
+
+  const DateTime since = make_datetime(2024, 3, 3);
+  const DateTime until = make_datetime(2024, 3, 11);
+  ScopedEnv env{no_token_variables()};
+  MockServer server;
+};
+
+TEST_F(GitLabCollect, EventsAreTestedAgainstTheWindowAndLookUpTheirProjects) {
+  const auto event = [](json fields, const char* action, const char* at) {
+    fields["action_name"] = action;
+    if (at != nullptr) {
+      fields["created_at"] = at;
+    }
+    return fields;
+  };
+  const json push = {
+      {"ref_type", "branch"}, {"ref", "main"}, {"commit_count", 2}, {"commit_title", "Work"}};
+  server.on("GET",
+            "/api/v4/users/42/events",
+            body(json::array({
+                event({{"project_id", 5}, {"push_data", push}}, "pushed", "2024-03-11T00:00:00Z"),
+                event({{"project_id", 5},
+                       {"target_type", "MergeRequest"},
+                       {"target_iid", 7},
+                       {"target_title", "Approve me"}},
+                      "approved",
+                      "2024-03-10T10:00:00.000Z"),
+                event({{"project_id", 5}, {"push_data", push}},
+                      "pushed to",
+                      "2024-03-10T01:30:00.000+02:00"),
+                event({{"project_id", 6}, {"target_type", "Issue"}, {"target_iid", 1}},
+                      "approved",
+                      "2024-03-08T00:00:00Z"),
+                event({{"project_id", 5}, {"push_data", push}}, "deleted", "2024-03-07T00:00:00Z"),
+                event({{"push_data", push}}, "pushed new", "2024-03-06T00:00:00Z"),
+                event({{"project_id", nullptr}}, "pushed", "2024-03-05T00:00:00Z"),
+                event({{"project_id", 6},
+                       {"target_type", "MergeRequest"},
+                       {"target_iid", 8},
+                       {"target_title", "Hidden"}},
+                      "approved",
+                      "2024-03-04T00:00:00Z"),
+                event({{"project_id", 7}, {"push_data", push}}, "pushed", nullptr),
+                event({{"project_id", 5}, {"push_data", push}}, "pushed", "2024-03-03T00:00:00Z"),
+                event({{"project_id", 99}, {"push_data", push}}, "pushed", "2024-03-02T23:59:59Z"),
+            })));
+  server.on("GET", "/api/v4/projects/5", body({{"path_with_namespace", "g/p"}, {"web_url", "W"}}));
+  server.on("GET", "/api/v4/projects/6", Reply{404, R"({"message":"404 Project Not Found"})"});
+  server.on("GET", "/api/v4/projects/0", Reply{404, R"({"message":"404 Project Not Found"})"});
+
+  const ActivityReport report = collect();
+
+  EXPECT_EQ(entries_of(report, "Merge requests approved"),
+            (std::vector<std::string>{
+                "  Approve me\n    g/p · approved 2024-03-10\n    W/-/merge_requests/7",
+                "  Hidden\n    project 6 · approved 2024-03-04\n    "}));
+  EXPECT_EQ(
+      entries_of(report, "Commits pushed"),
+      (std::vector<std::string>{"  g/p: Work\n    branch main · 2 commit(s) · 2024-03-09",
+                                "  project ?: Work\n    branch main · 2 commit(s) · 2024-03-06",
+                                "  project ?: (no message)\n     ? · 0 commit(s) · 2024-03-05",
+                                "  g/p: Work\n    branch main · 2 commit(s) · 2024-03-03"}));
+  EXPECT_EQ(paths(),
+            (std::vector<std::string>{"/api/v4/users",
+                                      "/api/v4/merge_requests",
+                                      "/api/v4/users/42/events",
+                                      "/api/v4/projects/5",
+                                      "/api/v4/projects/6",
+                                      "/api/v4/projects/0",
+                                      "/api/v4/issues",
+                                      "/api/v4/issues"}));
+  EXPECT_TRUE(report.warnings.empty());
+}
+
+TEST_F(GitLabCollect, IssuesFoundTwiceAreListedOnceWithBothRoles) {
+  server.on("GET", "/api/v4/issues", [](const testing::RecordedRequest& request) {
+    if (request.param("author_id")) {
+      return body(json::array({{{"web_url", "u/1"},
+                                {"title", "first copy"},
+                                {"references", {{"full", "g/p#1"}}},
+                                {"created_at", "2024-03-04T00:00:00Z"},
+                                {"updated_at", "2024-03-05T00:00:00Z"}},
+                               {{"title", "no link"}}}));
+    }
+    return body(json::array(
+        {{{"web_url", "u/2"}, {"title", "only assigned"}},
+         {{"web_url", "u/1"}, {"title", "second copy"}, {"updated_at", "2024-03-09T00:00:00Z"}},
+         {{"title", "no link either"}}}));
+  });
+
+  const ActivityReport report = collect();
+
+  EXPECT_EQ(entries_of(report, "Issues"),
+            (std::vector<std::string>{
+                "  g/p#1 first copy\n    assigned/reported · created 2024-03-04 · updated "
+                "2024-03-05\n    u/1",
+                "   no link\n    assigned/reported · created — · updated —\n    ",
+                "   only assigned\n    assigned · created — · updated —\n    u/2"}));
+}
+
+TEST_F(GitLabCollect, ItemsThatAreNotObjectsEndTheRun) {
+  const struct {
+    const char* path;
+    json listing;
+  } cases[] = {
+      {"/api/v4/merge_requests", json::array({1})},
+      {"/api/v4/users/42/events", json::array({"x"})},
+      {"/api/v4/issues", json::array({nullptr})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    server.on("GET", c.path, body(c.listing));
+    try {
+      collect();
+      ADD_FAILURE() << "collect succeeded";
+    } catch (const LookupFailure&) {
+      ADD_FAILURE() << "not a lookup failure";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.kind(), "UnexpectedResponse");
+    }
+    server.on("GET", c.path, body(json::array()));
+  }
+}
+
+TEST_F(GitLabCollect, UserIdMustBePresentButMayBeZero) {
+  const struct {
+    json user;
+    const char* author_id;
+  } cases[] = {
+      {{{"username", "alice"}}, nullptr},
+      {{{"username", "alice"}, {"id", nullptr}}, nullptr},
+      {{{"username", "alice"}, {"id", 0}}, "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.user.dump());
+    MockServer fresh;
+    fresh.on("GET", "/api/v4/users", body(json::array({c.user})));
+    GitLabSource source({fresh.url(), "t", std::nullopt});
+    if (c.author_id == nullptr) {
+      try {
+        source.collect("alice", since, until);
+        ADD_FAILURE() << "collect succeeded";
+      } catch (const LookupFailure& failure) {
+        EXPECT_STREQ(failure.what(), "GitLab returned no id for user 'alice'");
+      }
+      EXPECT_EQ(fresh.requests().size(), 1U);
+    } else {
+      const ActivityReport report = source.collect("alice", since, until);
+      const auto requests = fresh.requests();
+      ASSERT_EQ(requests.size(), 5U);
+      EXPECT_EQ(requests[1].param("author_id"), c.author_id);
+      EXPECT_EQ(requests[2].path, "/api/v4/users/0/events");
+    }
+  }
+}
+
+} // namespace
+} // namespace plovrin::sources::gitlab
