@@ -1,0 +1,432 @@
+#include <support/mock_server.hpp>
+#include <support/run_binary.hpp>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace plovrin::testing {
+namespace {
+
+using nlohmann::json;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+const std::string WINDOW_SINCE = "2024-11-29";
+const std::string WINDOW_UNTIL = "2024-12-10";
+
+std::string sample(const std::string& name) { return read_test_data("gitlab/" + name); }
+
+// The captured events with one approval added in front: no captured approval
+// event exists, so its shape follows the other events of the same answer.
+std::string events_with_approval() {
+  json events = json::parse(sample("user_events.quoted.json"));
+  events.insert(events.begin(),
+                json{{"id", 85200},
+                     {"project_id", 1877},
+                     {"action_name", "approved"},
+                     {"target_id", 281284377},
+                     {"target_iid", 33},
+                     {"target_type", "MergeRequest"},
+                     {"author_id", 599},
+                     {"target_title", "Add the road editor"},
+                     {"created_at", "2024-12-09T14:00:00.000+01:00"}});
+  return events.dump();
+}
+
+// A second issue, found only by the assigned query.
+const char* ASSIGNED_ONLY_ISSUE =
+    R"({"iid":5,"title":"Assigned only","created_at":"2024-12-01T10:00:00.000Z",)"
+    R"("updated_at":"2024-12-08T10:00:00.000Z","references":{"full":"jordilin/gitlapi#5"},)"
+    R"("web_url":"https://gitlab.com/jordilin/gitlapi/-/issues/5"})";
+
+void serve_captured_week(MockServer& server, const std::string& prefix) {
+  const std::string api = prefix + "/api/v4";
+  server.on("GET", api + "/users", Reply{200, sample("users_by_username.doc-example.json")});
+  server.on("GET",
+            api + "/merge_requests",
+            Reply{200,
+                  sample("merge_requests_project_list.json"),
+                  "application/json",
+                  {{"X-Next-Page", ""}, {"X-Page", "1"}, {"X-Prev-Page", ""}}});
+  server.on("GET", api + "/users/1/events", Reply{200, events_with_approval()});
+  server.on("GET", api + "/projects/1877", Reply{200, sample("project.json")});
+  const std::string issue = sample("issue_single.quoted.json");
+  server.on("GET", api + "/issues", [issue](const RecordedRequest& request) {
+    if (request.param("author_id")) {
+      return Reply{200, "[" + issue + "]"};
+    }
+    return Reply{200, "[" + issue + "," + ASSIGNED_ONLY_ISSUE + "]"};
+  });
+}
+
+const std::string CAPTURED_WEEK_REPORT =
+    R"(Activity report — gitlab / ~John_Smith
+Period: 2024-11-29 .. 2024-12-09 (UTC, inclusive)
+
+Merge requests authored (1)
+  [opened] !1 Draft: Test pipeline webhook
+    Cogitri/test-project-webhook!1
+    created 2020-07-04 · merged —
+    https://gitlab.com/Cogitri/test-project-webhook/-/merge_requests/1
+
+Merge requests approved (1)
+  Add the road editor
+    jordilin/gitlapi · approved 2024-12-09
+    https://gitlab.com/jordilin/gitlapi/-/merge_requests/33
+
+Issues (2)
+  profclems/glab#3 thdf
+    assigned/reported · created 2020-07-24 · updated 2020-07-24
+    https://gitlab.com/profclems/glab/-/issues/3
+  jordilin/gitlapi#5 Assigned only
+    assigned · created 2024-12-01 · updated 2024-12-08
+    https://gitlab.com/jordilin/gitlapi/-/issues/5
+
+Commits pushed (3)
+  jordilin/gitlapi: tests: extend screen width for button accessibility during gui tests
+    branch Drawing-Roads · 1 commit(s) · 2024-12-09
+  jordilin/gitlapi: tests: fix resizable roads and junction move tests
+    branch FixTests · 1 commit(s) · 2024-12-05
+  jordilin/gitlapi: feat: new junction creation on junction dragging with intersecting ...
+    branch integration · 64 commit(s) · 2024-11-29
+)";
+
+TEST(GitLabEndToEnd, CapturedWeekGivesTheFullReportOverOneConnection) {
+  const struct {
+    const char* what;
+    const char* prefix;
+    const char* url_suffix;
+    std::vector<std::string> token_args;
+    std::optional<std::string> token;
+    std::string warnings;
+  } cases[] = {
+      {"token given, bare address", "", "", {"--token", "glpat-123"}, "glpat-123", ""},
+      {"no token, address with a path and trailing slashes",
+       "/gitlab",
+       "/gitlab///",
+       {},
+       std::nullopt,
+       "\nWarnings (partial data — some queries failed):\n"
+       "  no GitLab token found (set 127_TOKEN or GITLAB_TOKEN); unauthenticated access is "
+       "heavily rate-limited\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MockServer server;
+    serve_captured_week(server, c.prefix);
+    std::vector<std::string> args = {"gitlab",
+                                     "John_Smith",
+                                     "--url",
+                                     server.url() + c.url_suffix,
+                                     "--since",
+                                     WINDOW_SINCE,
+                                     "--until",
+                                     WINDOW_UNTIL};
+    args.insert(args.end(), c.token_args.begin(), c.token_args.end());
+
+    const RunResult result = run_plovrin(args);
+
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, CAPTURED_WEEK_REPORT + c.warnings);
+
+    const std::string api = std::string(c.prefix) + "/api/v4";
+    const Pairs paging = {{"per_page", "100"}, {"page", "1"}};
+    const auto with_paging = [&](Pairs params) {
+      params.insert(params.end(), paging.begin(), paging.end());
+      return params;
+    };
+    const std::vector<std::pair<std::string, Pairs>> expected = {
+        {api + "/users", {{"username", "John_Smith"}}},
+        {api + "/merge_requests",
+         with_paging({{"scope", "all"},
+                      {"author_id", "1"},
+                      {"created_after", "2024-11-29T00:00:00Z"},
+                      {"created_before", "2024-12-10T00:00:00Z"},
+                      {"order_by", "created_at"},
+                      {"sort", "desc"}})},
+        {api + "/users/1/events",
+         with_paging({{"after", "2024-11-28"}, {"before", "2024-12-11"}, {"sort", "desc"}})},
+        {api + "/projects/1877", {}},
+        {api + "/issues",
+         with_paging({{"scope", "all"},
+                      {"author_id", "1"},
+                      {"created_after", "2024-11-29T00:00:00Z"},
+                      {"created_before", "2024-12-10T00:00:00Z"},
+                      {"order_by", "updated_at"},
+                      {"sort", "desc"}})},
+        {api + "/issues",
+         with_paging({{"scope", "all"},
+                      {"assignee_id", "1"},
+                      {"updated_after", "2024-11-29T00:00:00Z"},
+                      {"updated_before", "2024-12-10T00:00:00Z"},
+                      {"order_by", "updated_at"},
+                      {"sort", "desc"}})},
+    };
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), expected.size());
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+      SCOPED_TRACE(requests[i].target);
+      EXPECT_EQ(requests[i].method, "GET");
+      EXPECT_EQ(requests[i].path, expected[i].first);
+      EXPECT_EQ(requests[i].query, expected[i].second);
+      EXPECT_EQ(requests[i].header("Accept"), "application/json");
+      EXPECT_EQ(requests[i].header("User-Agent"), "plovrin");
+      EXPECT_EQ(requests[i].header("PRIVATE-TOKEN"), c.token);
+    }
+    EXPECT_EQ(server.connection_count(), 1U);
+  }
+}
+
+// Answers the user lookup and every listing with nothing, so that one route
+// at a time can be scripted.
+void serve_quiet_user(MockServer& server) {
+  server.on("GET", "/api/v4/users", Reply{200, R"([{"id":7,"username":"alice"}])"});
+  server.on("GET", "/api/v4/merge_requests", Reply{200, "[]"});
+  server.on("GET", "/api/v4/users/7/events", Reply{200, "[]"});
+  server.on("GET", "/api/v4/issues", Reply{200, "[]"});
+}
+
+RunResult run_alice(const MockServer& server,
+                    std::vector<std::string> extra = {"--token", "t"},
+                    const std::map<std::string, std::string>& env = {}) {
+  std::vector<std::string> args = {
+      "gitlab", "alice", "--url", server.url(), "--since", "2024-03-03", "--until", "2024-03-11"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return run_plovrin(args, env);
+}
+
+std::string merge_request(int iid) {
+  return json{{"iid", iid},
+              {"state", "opened"},
+              {"title", "MR " + std::to_string(iid)},
+              {"created_at", "2024-03-04T00:00:00Z"},
+              {"references", {{"full", "g/p!" + std::to_string(iid)}}},
+              {"web_url", "u/" + std::to_string(iid)}}
+      .dump();
+}
+
+Reply merge_request_page(int iid, const std::string& next) {
+  return Reply{200, "[" + merge_request(iid) + "]", "application/json", {{"x-next-page", next}}};
+}
+
+TEST(GitLabEndToEnd, MergeRequestListingFollowsPagesUpToTheCap) {
+  const struct {
+    const char* what;
+    std::vector<Reply> pages;
+    std::size_t requests;
+    std::size_t entries;
+    std::string warning;
+  } cases[] = {
+      {"three pages",
+       {merge_request_page(1, "2"), merge_request_page(2, "3"), merge_request_page(3, "")},
+       3,
+       3,
+       ""},
+      {"always a next page",
+       {merge_request_page(1, "2"),
+        merge_request_page(2, "3"),
+        merge_request_page(3, "4"),
+        merge_request_page(4, "5"),
+        merge_request_page(5, "6"),
+        merge_request_page(6, "7"),
+        merge_request_page(7, "8"),
+        merge_request_page(8, "9"),
+        merge_request_page(9, "10"),
+        merge_request_page(10, "11"),
+        merge_request_page(11, "12")},
+       10,
+       10,
+       ""},
+      {"second page fails",
+       {merge_request_page(1, "2"), Reply{500, R"({"message":"500 Internal Server Error"})"}},
+       2,
+       0,
+       "  MRs authored: HTTP 500"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MockServer server;
+    serve_quiet_user(server);
+    server.on_sequence("GET", "/api/v4/merge_requests", c.pages);
+
+    const RunResult result = run_alice(server);
+
+    EXPECT_EQ(result.exit_code, 0);
+    std::vector<std::string> pages;
+    for (const auto& request : server.requests()) {
+      if (request.path == "/api/v4/merge_requests") {
+        pages.push_back(request.param("page").value_or("-"));
+      }
+    }
+    ASSERT_EQ(pages.size(), c.requests);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      EXPECT_EQ(pages[i], std::to_string(i + 1));
+    }
+    EXPECT_THAT(result.out,
+                HasSubstr("Merge requests authored (" + std::to_string(c.entries) + ")\n"));
+    for (std::size_t iid = 1; iid <= c.entries; ++iid) {
+      const std::string n = std::to_string(iid);
+      EXPECT_THAT(result.out,
+                  HasSubstr("  [opened] !" + n + " MR " + n + "\n    g/p!" + n +
+                            "\n    created 2024-03-04 · merged —\n    u/" + n + "\n"));
+    }
+    if (c.warning.empty()) {
+      EXPECT_THAT(result.out, ::testing::Not(HasSubstr("Warnings")));
+    } else {
+      EXPECT_THAT(result.out,
+                  HasSubstr("Warnings (partial data — some queries failed):\n" + c.warning));
+    }
+    EXPECT_EQ(server.connection_count(), 1U);
+  }
+}
+
+TEST(GitLabEndToEnd, PersonLookupFailuresEndTheRun) {
+  const struct {
+    const char* what;
+    Reply users;
+    int exit_code;
+    std::string err_start;
+  } cases[] = {
+      {"no such user", Reply{200, "[]"}, 2, "error: no GitLab user named 'alice' on "},
+      {"users request refused",
+       Reply{401, R"({"message":"401 Unauthorized"})"},
+       1,
+       "error: failed to fetch activity: "},
+      {"user without id",
+       Reply{200, R"([{"username":"Alice"}])"},
+       2,
+       "error: GitLab returned no id for user 'alice'\n"},
+      {"user list that is an error object",
+       Reply{200, R"({"message":"oops"})"},
+       1,
+       "error: failed to fetch activity: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MockServer server;
+    server.on("GET", "/api/v4/users", c.users);
+
+    const RunResult result = run_alice(server);
+
+    EXPECT_EQ(result.exit_code, c.exit_code);
+    EXPECT_EQ(result.out, "");
+    EXPECT_THAT(result.err, StartsWith(c.err_start));
+    EXPECT_EQ(server.requests().size(), 1U);
+  }
+
+  MockServer server;
+  server.on("GET", "/api/v4/users", Reply{200, "[]"});
+  const RunResult result =
+      run_plovrin({"gitlab", "o'neil", "--url", server.url() + "///", "--token", "t"});
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_EQ(result.err, "error: no GitLab user named \"o'neil\" on " + server.url() + "\n");
+}
+
+TEST(GitLabEndToEnd, FailedQueriesBecomeWarningsAfterTheTokenLine) {
+  MockServer server;
+  serve_quiet_user(server);
+  server.on("GET", "/api/v4/merge_requests", Reply{500, "{}"});
+  server.on("GET",
+            "/api/v4/users/7/events",
+            Reply{429,
+                  sample("error_429_throttled.from-source.txt"),
+                  "text/plain",
+                  {{"Retry-After", "60"}}});
+  server.on("GET", "/api/v4/issues", [](const RecordedRequest& request) {
+    if (request.param("author_id")) {
+      return Reply{200, "<html>maintenance</html>", "text/html"};
+    }
+    return Reply{403, R"({"message":"403 Forbidden"})", "application/json", {{"Retry-After", ""}}};
+  });
+
+  const RunResult result = run_alice(server, {});
+
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.err, "");
+  const std::string header = "Warnings (partial data — some queries failed):\n";
+  const auto at = result.out.find(header);
+  ASSERT_NE(at, std::string::npos);
+  const std::string warnings = result.out.substr(at + header.size());
+  EXPECT_THAT(warnings,
+              StartsWith("  no GitLab token found (set 127_TOKEN or GITLAB_TOKEN); "
+                         "unauthenticated access is heavily rate-limited\n"
+                         "  MRs authored: HTTP 500\n"
+                         "  events: HTTP 429 (rate limited)\n"
+                         "  issues (reported): JSONDecodeError: "));
+  EXPECT_THAT(warnings, ::testing::EndsWith("\n  issues (assigned): HTTP 403\n"));
+  for (const char* empty : {"Merge requests authored (0)\n  (none)\n",
+                            "Merge requests approved (0)\n  (none)\n",
+                            "Issues (0)\n  (none)\n",
+                            "Commits pushed (0)\n  (none)\n"}) {
+    EXPECT_THAT(result.out, HasSubstr(empty));
+  }
+}
+
+TEST(GitLabEndToEnd, TokenComesFromTheOptionOrTheEnvironment) {
+  using Env = std::map<std::string, std::string>;
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    Env env;
+    std::optional<std::string> sent;
+  } cases[] = {
+      {"option", {"--token", "opt"}, {{"GITLAB_TOKEN", "g"}}, "opt"},
+      {"empty option falls back", {"--token", ""}, {{"GITLAB_TOKEN", "g"}}, "g"},
+      {"named variable first",
+       {"--token-env", "MY_TOKEN"},
+       {{"MY_TOKEN", "m"}, {"127_TOKEN", "n"}, {"GITLAB_TOKEN", "g"}},
+       "m"},
+      {"empty named variable passed over",
+       {"--token-env", "MY_TOKEN"},
+       {{"MY_TOKEN", ""}, {"GITLAB_TOKEN", "g"}},
+       "g"},
+      {"derived name before GITLAB_TOKEN", {}, {{"127_TOKEN", "n"}, {"GITLAB_TOKEN", "g"}}, "n"},
+      {"GITLAB_TOKEN", {}, {{"GITLAB_TOKEN", "g"}}, "g"},
+      {"none", {"--token-env", "MY_TOKEN"}, {}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MockServer server;
+    serve_quiet_user(server);
+
+    const RunResult result = run_alice(server, c.args, c.env);
+
+    EXPECT_EQ(result.exit_code, 0);
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 5U);
+    for (const auto& request : requests) {
+      EXPECT_EQ(request.header("PRIVATE-TOKEN"), c.sent);
+    }
+    EXPECT_EQ(result.out.find("no GitLab token found") != std::string::npos, !c.sent);
+  }
+}
+
+TEST(GitLabEndToEnd, TokenThatCannotBeSentStopsBeforeAnyRequest) {
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::map<std::string, std::string> env;
+  } cases[] = {
+      {"option", {"--token", "sec\nret"}, {}},
+      {"environment", {}, {{"GITLAB_TOKEN", "sec\rret"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MockServer server;
+    serve_quiet_user(server);
+
+    const RunResult result = run_alice(server, c.args, c.env);
+
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_THAT(result.err, StartsWith("error: "));
+    EXPECT_THAT(result.err, HasSubstr("token"));
+    EXPECT_THAT(result.err, ::testing::Not(HasSubstr("sec")));
+    EXPECT_TRUE(server.requests().empty());
+  }
+}
+
+} // namespace
+} // namespace plovrin::testing
