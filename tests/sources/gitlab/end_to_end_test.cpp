@@ -324,6 +324,20 @@ TEST(GitLabEndToEnd, PersonLookupFailuresEndTheRun) {
   EXPECT_EQ(result.err, "error: no GitLab user named \"o'neil\" on " + server.url() + "\n");
 }
 
+TEST(GitLabEndToEnd, AddressWithoutSchemeSendsNothing) {
+  MockServer server;
+  serve_quiet_user(server);
+  const std::string bare = "127.0.0.1:" + std::to_string(server.port());
+
+  const RunResult result = run_plovrin({"gitlab", "alice", "--url", bare, "--token", "secret"});
+
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_THAT(result.err, StartsWith("error: failed to fetch activity: "));
+  EXPECT_THAT(result.err, ::testing::Not(HasSubstr("secret")));
+  EXPECT_TRUE(server.requests().empty());
+}
+
 TEST(GitLabEndToEnd, FailedQueriesBecomeWarningsAfterTheTokenLine) {
   MockServer server;
   serve_quiet_user(server);
