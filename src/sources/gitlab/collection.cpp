@@ -56,8 +56,8 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
     merge_requests.push_back(merge_request_entry(as_object(merge_request, "a merge request")));
   }
 
-  // The service compares event dates by day in its own zone, so ask for a
-  // day more on each side and test the exact window here.
+  // The service filters events by whole days, both ends excluded, so ask for
+  // a day more on each side and test the exact window here.
   constexpr auto day = std::chrono::hours(24);
   const auto events = guard.safe("events", [&] {
     return _paginate(
