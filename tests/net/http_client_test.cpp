@@ -1,7 +1,9 @@
 #include <net/http_client.hpp>
 #include <support/mock_server.hpp>
+#include <support/run_binary.hpp>
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -252,6 +254,10 @@ TEST(HttpClient, StatusLineGivesReasonAndStartsFreshHeaders) {
        "Service Unavailable",
        "9"},
       {"HTTP/1.1 404\r\nContent-Length: 0\r\n\r\n", 404, "", std::nullopt},
+      {"HTTP/1.1 429 Too\x1b[31mMany\r\nRetry-After: 1,\r\n 2\r\nContent-Length: 0\r\n\r\n",
+       429,
+       "Too?[31mMany",
+       "1, 2"},
       {"HTTP/1.1 200 Very Fine Indeed \r\nContent-Length: 2\r\n\r\nok",
        200,
        "Very Fine Indeed",
@@ -277,6 +283,28 @@ TEST(HttpClient, StatusLineGivesReasonAndStartsFreshHeaders) {
         EXPECT_EQ(std::string(error.what()),
                   "HTTP " + std::to_string(c.status) + (c.reason.empty() ? "" : " " + c.reason));
       }
+    }
+  }
+}
+
+TEST(HttpClient, BrokenAnswerIsTransportErrorOfItsKind) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"", "RemoteProtocolError"},
+      {"garbage that is no HTTP\r\n\r\n", "RemoteProtocolError"},
+      {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc", "IncompleteRead"},
+      {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", "RemoteProtocolError"},
+  };
+  for (const auto& [answer, kind] : cases) {
+    SCOPED_TRACE(answer);
+    RawServer raw(answer);
+    HttpOptions options;
+    options.base_url = raw.url();
+    HttpClient client(options);
+    try {
+      client.get("/");
+      ADD_FAILURE() << "no failure raised";
+    } catch (const TransportError& error) {
+      EXPECT_EQ(error.kind(), kind) << error.what();
     }
   }
 }
@@ -506,6 +534,36 @@ TEST(HttpClient, HeaderWithLineBreakOrNulIsRefusedBeforeSending) {
     }
   }
   EXPECT_TRUE(server.requests().empty());
+}
+
+TEST(HttpClient, UntrustedOrMissingTlsIsTLSError) {
+  const testing::TempDir dir;
+  const auto cert = dir.write("cert.pem", testing::read_test_data("net/self-signed.crt"));
+  const auto key = dir.write("key.pem", testing::read_test_data("net/self-signed.key"));
+  httplib::SSLServer tls(cert.c_str(), key.c_str());
+  tls.Get("/", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("{}", "application/json");
+  });
+  const int tls_port = tls.bind_to_any_port("127.0.0.1");
+  std::thread serving([&tls] { tls.listen_after_bind(); });
+  while (!tls.is_running()) {
+    std::this_thread::sleep_for(1ms);
+  }
+  MockServer plain;
+
+  for (const std::string& url : {"https://127.0.0.1:" + std::to_string(tls_port),
+                                 "https://127.0.0.1:" + std::to_string(plain.port())}) {
+    SCOPED_TRACE(url);
+    HttpClient client(HttpOptions{.base_url = url});
+    try {
+      client.get("/");
+      ADD_FAILURE() << "no failure raised";
+    } catch (const TransportError& error) {
+      EXPECT_EQ(error.kind(), "TLSError") << error.what();
+    }
+  }
+  tls.stop();
+  serving.join();
 }
 
 TEST(HttpClient, UnusableAddressIsInvalidURL) {
