@@ -150,10 +150,16 @@ struct MockServer::Impl {
       stop_signal.wait_for(lock, reply.delay, [this] { return stopping; });
     }
     res.status = reply.status;
+    std::string content_type = reply.content_type;
     for (const auto& [name, value] : reply.headers) {
-      res.set_header(name, value);
+      // A Content-Type among the headers wins rather than being sent twice.
+      if (same_name(name, "Content-Type")) {
+        content_type = value;
+      } else {
+        res.set_header(name, value);
+      }
     }
-    res.set_content(reply.body, reply.content_type);
+    res.set_content(reply.body, content_type);
   }
 };
 
