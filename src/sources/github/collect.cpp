@@ -84,7 +84,8 @@ ActivityReport GitHubSource::collect(const std::string& username, DateTime since
   const json repos =
       or_empty(guard.safe("repositories", [&] { return _get_user_repos(username); }));
   for (const json& repo : repos) {
-    const OptionalDateTime pushed = parse_timestamp(default_if_missing(repo, "pushed_at", nullptr));
+    const OptionalDateTime pushed =
+        parse_json_timestamp(default_if_missing(repo, "pushed_at", nullptr));
     if (!in_window(pushed, since, until)) {
       continue;
     }

@@ -17,7 +17,7 @@ std::string text_or(const json& object, std::string_view key, const json& fallba
 }
 
 OptionalDateTime date_field(const json& object, std::string_view key) {
-  return parse_timestamp(default_if_missing(object, key, nullptr));
+  return parse_json_timestamp(default_if_missing(object, key, nullptr));
 }
 
 std::string state_of(const json& hit) { return text_or(hit, "state", "unknown"); }
@@ -61,7 +61,7 @@ std::string pull_request_entry(const json& hit) {
   return make_entry({
       "[" + state + "] " + title_of(hit),
       join_facts({"created " + fmt_date(date_field(hit, "created_at")),
-                  "merged " + fmt_date(parse_timestamp(merged_at))}),
+                  "merged " + fmt_date(parse_json_timestamp(merged_at))}),
       text_or(hit, "html_url", ""),
   });
 }
