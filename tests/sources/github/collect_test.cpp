@@ -416,8 +416,9 @@ TEST(GitHubCollect, FailedQueriesBecomeWarningsAndTheOthersStillRun) {
       {"commit listing that holds something else",
        [&](MockServer& server) {
          route_searches(server, {});
-         server.on(
-             "GET", "/users/alice/repos", json_reply({repo("alice/odd", "2024-05-02T00:00:00Z")}));
+         server.on("GET",
+                   "/users/alice/repos",
+                   json_reply(json::array({repo("alice/odd", "2024-05-02T00:00:00Z")})));
          server.on("GET", "/repos/alice/odd/commits", json_reply({"sha"}));
        },
        {"commits (alice/odd): UnexpectedResponse: expected a list of commits, got a list holding "

@@ -53,17 +53,15 @@ void route_recorded_account(MockServer& server) {
             fixture_reply("repo_commits_null_author.json"));
 }
 
-// The names of the headers the program sets itself, in the order they came.
-std::vector<std::string> own_header_names(const RecordedRequest& request) {
-  std::vector<std::string> names;
-  for (const auto& [name, value] : request.headers) {
-    for (const char* own : {"Accept", "X-GitHub-Api-Version", "User-Agent", "Authorization"}) {
-      if (name == own) {
-        names.push_back(name);
-      }
-    }
-  }
-  return names;
+// The headers the program sets itself carry the fixed values; Authorization
+// only when there is a token. (The mock server sorts the headers it receives,
+// so their order is checked where the client is set up.)
+void expect_own_headers(const RecordedRequest& request,
+                        const std::optional<std::string>& authorization) {
+  EXPECT_EQ(request.header("Accept"), "application/vnd.github+json");
+  EXPECT_EQ(request.header("X-GitHub-Api-Version"), "2022-11-28");
+  EXPECT_EQ(request.header("User-Agent"), "plovrin");
+  EXPECT_EQ(request.header("Authorization"), authorization);
 }
 
 TEST(GitHubEndToEnd, RecordedAccountGivesTheFullReportOverOneConnection) {
@@ -81,13 +79,7 @@ TEST(GitHubEndToEnd, RecordedAccountGivesTheFullReportOverOneConnection) {
   for (const RecordedRequest& request : requests) {
     SCOPED_TRACE(request.target);
     EXPECT_EQ(request.method, "GET");
-    EXPECT_EQ(own_header_names(request),
-              (std::vector<std::string>{
-                  "Accept", "X-GitHub-Api-Version", "User-Agent", "Authorization"}));
-    EXPECT_EQ(request.header("Accept"), "application/vnd.github+json");
-    EXPECT_EQ(request.header("X-GitHub-Api-Version"), "2022-11-28");
-    EXPECT_EQ(request.header("User-Agent"), "plovrin");
-    EXPECT_EQ(request.header("Authorization"), "Bearer ghp_test");
+    expect_own_headers(request, "Bearer ghp_test");
     targets.push_back(request.path);
   }
   EXPECT_EQ(targets,
@@ -127,8 +119,7 @@ TEST(GitHubEndToEnd, AnonymousRunSendsNoTokenAndWarnsAboutItFirst) {
   const std::vector<RecordedRequest> requests = server.requests();
   EXPECT_EQ(requests.size(), 6u);
   for (const RecordedRequest& request : requests) {
-    EXPECT_EQ(own_header_names(request),
-              (std::vector<std::string>{"Accept", "X-GitHub-Api-Version", "User-Agent"}));
+    expect_own_headers(request, std::nullopt);
   }
 }
 
@@ -141,7 +132,7 @@ std::string read_file(const std::filesystem::path& path) {
 
 // A fake `gh` that notes its arguments next to itself, then does `body`.
 std::string fake_gh(const std::string& body) {
-  return "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/gh-args\"\n" + body + "\n";
+  return "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"${0%/*}/gh-args\"\n" + body + "\n";
 }
 
 struct DiscoveryCase {
@@ -213,7 +204,7 @@ TEST(GitHubEndToEnd, TokenIsTakenFromOptionEnvironmentOrGh) {
     const std::vector<RecordedRequest> requests = server.requests();
     ASSERT_EQ(requests.size(), 6u);
     for (const RecordedRequest& request : requests) {
-      EXPECT_EQ(request.header("Authorization"), c.authorization);
+      expect_own_headers(request, c.authorization);
     }
     EXPECT_EQ(run.out.find(MISSING_TOKEN) != std::string::npos, !c.authorization.has_value());
     const bool started = std::filesystem::exists(bin.path() / "gh-args");

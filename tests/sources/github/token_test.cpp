@@ -83,7 +83,7 @@ std::string read_file(const std::filesystem::path& path) {
 TEST(GitHubToken, DiscoveryRunsPlainGhAuthTokenForGitHubItself) {
   plovrin::testing::TempDir dir;
   dir.write("gh",
-            "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args\"\n"
+            "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"${0%/*}/args\"\n"
             "printf ' gho_from_gh \\n'\n",
             0755);
   ScopedEnv env;
@@ -96,7 +96,7 @@ TEST(GitHubToken, DiscoveryRunsPlainGhAuthTokenForGitHubItself) {
 
 TEST(GitHubToken, EnvironmentTokenIsUsedUnchangedWithoutStartingGh) {
   plovrin::testing::TempDir dir;
-  dir.write("gh", "#!/bin/sh\ntouch \"$(dirname \"$0\")/started\"\nprintf 'other\\n'\n", 0755);
+  dir.write("gh", "#!/bin/sh\n: > \"${0%/*}/started\"\nprintf 'other\\n'\n", 0755);
   ScopedEnv env;
   env.set("PATH", dir.path().string());
   env.set("GITHUB_TOKEN", " env token ");
