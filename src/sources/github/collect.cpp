@@ -7,8 +7,12 @@
 #include <sources/toolkit/merge.hpp>
 #include <sources/toolkit/order.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -102,9 +106,9 @@ ActivityReport GitHubSource::collect(const std::string& username, DateTime since
       continue;
     }
     const std::string owner = full_name.substr(0, slash);
-    const std::string name = full_name.substr(slash + 1);
+    const std::string repo_name = full_name.substr(slash + 1);
     const json commits = or_empty(guard.safe("commits (" + full_name + ")", [&] {
-      return _get_commits(owner, name, username, iso_since, iso_until);
+      return _get_commits(owner, repo_name, username, iso_since, iso_until);
     }));
     for (const json& commit : commits) {
       all_commits.emplace_back(full_name, commit);
