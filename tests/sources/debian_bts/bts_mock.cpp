@@ -78,28 +78,26 @@ std::string typed(const std::string& name, const std::string& value) {
   return "<" + name + R"( xsi:type="xsd:string">)" + escape(value) + "</" + name + ">";
 }
 
-std::string optional_field(const std::string& name, const std::optional<std::string>& value) {
-  return value ? typed(name, *value) : std::string();
-}
-
-// The fields in a scrambled order with some the source never reads, as the
-// server sends them.
+// The fields in a scrambled order, with some the source never reads, as the
+// server sends them. last_modified lies inside the windows the tests use, so
+// that reading it instead of log_modified shows.
 std::string status_value(const MockBug& bug) {
   const std::string num = std::to_string(bug.num);
-  return "<value>" + optional_field("subject", bug.subject) + optional_field("date", bug.date) +
-         typed("id", num) + optional_field("log_modified", bug.log_modified) +
+  const auto field = [&](const std::string& name) {
+    const auto found = bug.fields.find(name);
+    return found == bug.fields.end() ? std::string() : typed(name, found->second);
+  };
+  return "<value>" + field("subject") + field("date") + typed("id", num) + field("log_modified") +
          R"(<fixed_date soapenc:arrayType="xsd:anyType[0]" xsi:type="soapenc:Array" />)" +
-         optional_field("severity", bug.severity) +
+         field("severity") +
          R"(<found_versions soapenc:arrayType="xsd:string[1]" xsi:type="soapenc:Array"><item xsi:type="xsd:string">hello/2.10-2</item></found_versions>)" +
          typed("archived", "0") + typed("msgid", "<" + num + ".invented@example.org>") +
          R"(<found xsi:type="apachens:Map"><item><key xsi:type="xsd:string">hello/2.10-2</key><value xsi:type="xsd:string" /></item></found>)" +
-         typed("done", "") + typed("tags", "") + optional_field("pending", bug.pending) +
-         typed("location", "db-h") + typed("owner", "Zoë Ünicode <zoe@example.com>") +
-         typed("blocks", "1002") + "<fixed />" +
-         optional_field("bug_num", bug.bug_num ? bug.bug_num : std::optional<std::string>(num)) +
-         optional_field("package", bug.package) +
+         typed("done", "") + typed("tags", "") + field("pending") + typed("location", "db-h") +
+         typed("owner", "Zoë Ünicode <zoe@example.com>") + typed("blocks", "1002") + "<fixed />" +
+         field("bug_num") + field("package") +
          typed("originator", "Alice Example <alice@example.org>") +
-         optional_field("last_modified", bug.log_modified) + typed("summary", "") + "</value>";
+         typed("last_modified", epoch(2024, 3, 8)) + typed("summary", "") + "</value>";
 }
 
 pugi::xml_node first_element(pugi::xml_node parent) {
@@ -154,12 +152,32 @@ SoapCall decode(const std::string& body, std::string& problem) {
   return call;
 }
 
-Reply xml_reply(int status, std::string body) {
-  return Reply{
-      status, std::move(body), "text/xml; charset=utf-8", {{"SOAPServer", "SOAP::Lite/Perl/1.27"}}};
+} // namespace
+
+MockBug::MockBug(std::int64_t number)
+    : num(number), fields{{"bug_num", std::to_string(number)},
+                          {"subject", "a bug"},
+                          {"package", "hello"},
+                          {"severity", "normal"},
+                          {"pending", "pending"}} {}
+
+MockBug& MockBug::set(const std::string& field, std::string value) {
+  fields[field] = std::move(value);
+  return *this;
 }
 
-} // namespace
+MockBug& MockBug::drop(const std::string& field) {
+  fields.erase(field);
+  return *this;
+}
+
+Reply soap_reply(int status, std::string body, std::string content_type) {
+  return Reply{status,
+               std::move(body),
+               std::move(content_type),
+               {{"SOAPServer", "SOAP::Lite/Perl/1.27"}},
+               std::chrono::milliseconds{0}};
+}
 
 std::string epoch(int year, unsigned month, unsigned day, int hour, int minute) {
   using namespace std::chrono;
@@ -226,30 +244,30 @@ std::vector<SoapCall> BtsMock::calls() const {
 Reply BtsMock::answer(const RecordedRequest& request) const {
   const std::string type = request.header("Content-Type").value_or("");
   if (type.rfind("text/xml", 0) != 0) {
-    return xml_reply(
+    return soap_reply(
         500,
         fault_body("soap:Client", "Content-Type must be 'text/xml' instead of '" + type + "'"));
   }
   std::string problem;
   const SoapCall call = decode(request.body, problem);
   if (!problem.empty()) {
-    return xml_reply(500, fault_body("soap:Client", problem));
+    return soap_reply(500, fault_body("soap:Client", problem));
   }
   if (call.method == "get_bugs") {
     if (call.args.size() != 2 || (call.args[0] != "submitter" && call.args[0] != "owner")) {
-      return xml_reply(500,
-                       fault_body("soap:Server",
-                                  "The following parameter was passed in the call "
-                                  "to Debbugs::Bugs::get_bugs but was not listed "
-                                  "in the validation options\n at Bugs.pm line 156."));
+      return soap_reply(500,
+                        fault_body("soap:Server",
+                                   "The following parameter was passed in the call "
+                                   "to Debbugs::Bugs::get_bugs but was not listed "
+                                   "in the validation options\n at Bugs.pm line 156."));
     }
     if (const auto fixed = replies.find(call.args[0]); fixed != replies.end()) {
       return fixed->second;
     }
     if (call.args[1] != address) {
-      return xml_reply(200, bugs_body({}));
+      return soap_reply(200, bugs_body({}));
     }
-    return xml_reply(200, bugs_body(call.args[0] == "submitter" ? submitted : owned));
+    return soap_reply(200, bugs_body(call.args[0] == "submitter" ? submitted : owned));
   }
   if (call.method == "get_status") {
     if (const auto fixed = replies.find("get_status"); fixed != replies.end()) {
@@ -261,12 +279,12 @@ Reply BtsMock::answer(const RecordedRequest& request) const {
         found.push_back(bug);
       }
     }
-    return xml_reply(200, status_body(found));
+    return soap_reply(200, status_body(found));
   }
-  return xml_reply(500,
-                   fault_body("soap:Client",
-                              "Failed to locate method (" + call.method +
-                                  ") in class (Debbugs::SOAP) at Lite.pm line 2914.\n"));
+  return soap_reply(500,
+                    fault_body("soap:Client",
+                               "Failed to locate method (" + call.method +
+                                   ") in class (Debbugs::SOAP) at Lite.pm line 2914.\n"));
 }
 
 } // namespace plovrin::testing::bts

@@ -10,18 +10,20 @@
 
 namespace plovrin::testing::bts {
 
-// One bug as the mock's get_status reports it. An absent field is left out of
-// the record; values are typed the way SOAP::Lite types them on the real
-// server (non-ASCII text as base64Binary, digit strings as xsd:int).
+// One bug as the mock's get_status reports it: the fields the source reads,
+// by name, as texts. Values are typed the way SOAP::Lite types them on the
+// real server (non-ASCII text as base64Binary, digit strings as xsd:int).
+// Fields the source never reads are added around them.
 struct MockBug {
-  std::int64_t num = 0;
-  std::optional<std::string> bug_num; // defaults to `num`
-  std::optional<std::string> subject = "a bug";
-  std::optional<std::string> package = "hello";
-  std::optional<std::string> severity = "normal";
-  std::optional<std::string> pending = "pending";
-  std::optional<std::string> date;         // epoch seconds as text
-  std::optional<std::string> log_modified; // epoch seconds as text
+  // Starts with bug_num, subject "a bug", package "hello", severity "normal"
+  // and pending "pending"; no date and no log_modified.
+  explicit MockBug(std::int64_t number);
+
+  MockBug& set(const std::string& field, std::string value);
+  MockBug& drop(const std::string& field);
+
+  std::int64_t num;
+  std::map<std::string, std::string> fields;
 };
 
 // One call as the mock decoded it from the request envelope.
@@ -62,6 +64,11 @@ private:
 
   MockServer server_;
 };
+
+// An answer as the server sends it (faults with status 500).
+Reply soap_reply(int status,
+                 std::string body,
+                 std::string content_type = "text/xml; charset=utf-8");
 
 // SOAP bodies in the server's own shapes.
 std::string bugs_body(const std::vector<std::int64_t>& numbers);

@@ -17,12 +17,13 @@ using testing::Reply;
 using testing::bts::BtsMock;
 using testing::bts::fault_body;
 using testing::bts::MockBug;
+using testing::bts::soap_reply;
 
 TEST(BtsSoapClient, PostsEnvelopesToTheEndpointOverOneConnection) {
   BtsMock mock;
   mock.submitted = {1001, 1003};
   mock.owned = {1002};
-  mock.bugs = {MockBug{.num = 1002}, MockBug{.num = 1001}};
+  mock.bugs = {MockBug(1002), MockBug(1001)};
 
   SoapClient client(mock.soap_url());
   EXPECT_THAT(client.get_bugs("submitter", "alice@example.org"), ElementsAre(1001, 1003));
@@ -52,20 +53,20 @@ TEST(BtsSoapClient, FailedCallsRaiseOneLineFailures) {
     std::string message;
   };
   const std::string html = "<html><body><h1>502 Bad Gateway</h1></body></html>";
+  Reply redirect = soap_reply(302, "", "text/html");
+  redirect.headers.emplace_back("Location", "http://127.0.0.1:1/elsewhere");
   const Case cases[] = {
       {"fault",
-       Reply{500,
-             fault_body("soap:Server", "index missing\n at Bugs.pm line 3.\n\tmore"),
-             "text/xml; charset=utf-8"},
+       soap_reply(500, fault_body("soap:Server", "index missing\n at Bugs.pm line 3.\n\tmore")),
        "SoapFault",
        "index missing"},
       {"fault with status 200",
-       Reply{200, fault_body("soap:Server", "odd but a fault"), "text/xml"},
+       soap_reply(200, fault_body("soap:Server", "odd but a fault")),
        "SoapFault",
        "odd but a fault"},
-      {"not xml", Reply{200, "Service Unavailable", "text/plain"}, "SoapDecodeError", ""},
-      {"gateway page", Reply{502, html, "text/html"}, "", ""},
-      {"redirect", Reply{302, "", "text/html", {{"Location", "http://127.0.0.1:1/x"}}}, "", ""},
+      {"not xml", soap_reply(200, "Service Unavailable", "text/plain"), "SoapDecodeError", ""},
+      {"gateway page", soap_reply(502, html, "text/html"), "", ""},
+      {"redirect", redirect, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -90,7 +91,7 @@ TEST(BtsSoapClient, FailedCallsRaiseOneLineFailures) {
 
 TEST(BtsSoapClient, GivesUpAfterItsTimeOut) {
   BtsMock mock;
-  Reply slow{200, testing::bts::bugs_body({1}), "text/xml"};
+  Reply slow = soap_reply(200, testing::bts::bugs_body({1}));
   slow.delay = std::chrono::milliseconds{1500};
   mock.replies["submitter"] = slow;
   SoapClient client(mock.soap_url(), std::chrono::milliseconds{200});

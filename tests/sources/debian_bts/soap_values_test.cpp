@@ -1,3 +1,4 @@
+#include <sources/debian_bts/soap_errors.hpp>
 #include <sources/debian_bts/soap_values.hpp>
 
 #include <gtest/gtest.h>
@@ -107,7 +108,7 @@ TEST(BtsSoapValues, ReadsScalarsWhateverTheirType) {
   EXPECT_EQ(scalar_text(v.child("e")), std::nullopt);
   EXPECT_EQ(scalar_text(v.child("f")), std::nullopt);
   EXPECT_EQ(scalar_text(v.child("g")), "x & <y>");
-  EXPECT_THROW(scalar_text(v.child("h")), Failure);
+  EXPECT_THROW(scalar_text(v.child("h")), SoapDecodeError);
 }
 
 } // namespace

@@ -15,6 +15,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using testing::Reply;
 using ::testing::StartsWith;
 
 const std::string kHeader = "Activity report — debian-bts / ~alice@example.org\n"
@@ -55,28 +56,28 @@ TEST(BtsEndToEnd, FullReport) {
   mock.submitted = {30, 10, 20, 10};
   mock.owned = {40, 20};
   mock.bugs = {
-      MockBug{.num = 10,
-              .subject = "hello: crash on start",
-              .severity = "important",
-              .date = epoch(2024, 3, 4, 9),
-              .log_modified = epoch(2024, 3, 4, 10)},
-      MockBug{.num = 40,
-              .subject = "Zoë: “smart quotes” garbled",
-              .package = "frobnicator, libfrob1",
-              .pending = "forwarded",
-              .date = epoch(2023, 11, 2),
-              .log_modified = epoch(2024, 3, 9, 18)},
-      MockBug{.num = 20,
-              .subject = "frobnicator: segfault when the config file is empty",
-              .package = "src:frobnicator",
-              .severity = "serious",
-              .pending = "done",
-              .date = epoch(2024, 3, 5, 12),
-              .log_modified = epoch(2024, 3, 9, 8)},
-      MockBug{.num = 30,
-              .subject = "12345",
-              .date = epoch(2024, 2, 1),
-              .log_modified = epoch(2024, 3, 5)},
+      MockBug(10)
+          .set("subject", "hello: crash on start")
+          .set("severity", "important")
+          .set("date", epoch(2024, 3, 4, 9))
+          .set("log_modified", epoch(2024, 3, 4, 10)),
+      MockBug(40)
+          .set("subject", "Zoë: “smart quotes” garbled")
+          .set("package", "frobnicator, libfrob1")
+          .set("pending", "forwarded")
+          .set("date", epoch(2023, 11, 2))
+          .set("log_modified", epoch(2024, 3, 9, 18)),
+      MockBug(20)
+          .set("subject", "frobnicator: segfault when the config file is empty")
+          .set("package", "src:frobnicator")
+          .set("severity", "serious")
+          .set("pending", "done")
+          .set("date", epoch(2024, 3, 5, 12))
+          .set("log_modified", epoch(2024, 3, 9, 8)),
+      MockBug(30)
+          .set("subject", "12345")
+          .set("date", epoch(2024, 2, 1))
+          .set("log_modified", epoch(2024, 3, 5)),
   };
 
   const RunResult result = run_bts(mock);
@@ -114,9 +115,9 @@ TEST(BtsEndToEnd, FullReport) {
 
 TEST(BtsEndToEnd, CapturedAnswersServedVerbatim) {
   BtsMock mock;
-  mock.replies["submitter"] = Reply{200, sample("01-get_bugs-submitter.response.xml"), "text/xml"};
-  mock.replies["owner"] = Reply{200, sample("02-get_bugs-owner.response.xml"), "text/xml"};
-  mock.replies["get_status"] = Reply{200, sample("04-get_status-batch.response.xml"), "text/xml"};
+  mock.replies["submitter"] = soap_reply(200, sample("01-get_bugs-submitter.response.xml"));
+  mock.replies["owner"] = soap_reply(200, sample("02-get_bugs-owner.response.xml"));
+  mock.replies["get_status"] = soap_reply(200, sample("04-get_status-batch.response.xml"));
 
   const RunResult result = run_plovrin({"bts",
                                         "alice@example.org",
@@ -154,13 +155,13 @@ TEST(BtsEndToEnd, WindowEdgesAndOrder) {
   mock.submitted = {1, 2, 3, 4, 5, 6};
   mock.owned = {1, 2, 3, 4, 5, 6};
   mock.bugs = {
-      MockBug{.num = 1, .date = since, .log_modified = until},
-      MockBug{.num = 2, .date = until, .log_modified = since},
-      MockBug{.num = 3, .date = last_second, .log_modified = before},
-      MockBug{.num = 4, .date = before, .log_modified = last_second},
+      MockBug(1).set("date", since).set("log_modified", until),
+      MockBug(2).set("date", until).set("log_modified", since),
+      MockBug(3).set("date", last_second).set("log_modified", before),
+      MockBug(4).set("date", before).set("log_modified", last_second),
       // Equal date-times keep the order of the status records.
-      MockBug{.num = 6, .date = epoch(2024, 3, 5), .log_modified = epoch(2024, 3, 4, 10)},
-      MockBug{.num = 5, .date = epoch(2024, 3, 5), .log_modified = epoch(2024, 3, 9, 8)},
+      MockBug(6).set("date", epoch(2024, 3, 5)).set("log_modified", epoch(2024, 3, 4, 10)),
+      MockBug(5).set("date", epoch(2024, 3, 5)).set("log_modified", epoch(2024, 3, 9, 8)),
   };
   const RunResult result = run_bts(mock);
   EXPECT_EQ(result.exit_code, 0) << result.err;
@@ -171,8 +172,8 @@ TEST(BtsEndToEnd, WindowEdgesAndOrder) {
 TEST(BtsEndToEnd, DatesAreUtcWhateverTheLocalZone) {
   BtsMock mock;
   mock.submitted = {1, 2};
-  mock.bugs = {MockBug{.num = 1, .date = epoch(2024, 3, 10, 23, 0)},
-               MockBug{.num = 2, .date = epoch(2024, 3, 2, 23, 30)}};
+  mock.bugs = {MockBug(1).set("date", epoch(2024, 3, 10, 23, 0)),
+               MockBug(2).set("date", epoch(2024, 3, 2, 23, 30))};
   for (const std::string zone : {"UTC", "Pacific/Kiritimati", "America/Los_Angeles"}) {
     SCOPED_TRACE(zone);
     const RunResult result = run_bts(mock, {}, {{"TZ", zone}});
@@ -187,26 +188,28 @@ TEST(BtsEndToEnd, MissingAndOddFields) {
   mock.submitted = {1, 2, 3, 4};
   mock.owned = {1, 2, 3, 4};
   mock.bugs = {
-      MockBug{.num = 1,
-              .subject = "",
-              .package = std::nullopt,
-              .severity = "",
-              .pending = "",
-              .date = epoch(2024, 3, 6),
-              .log_modified = "not a date"},
-      MockBug{.num = 2,
-              .subject = "first line\nsecond line",
-              .package = "0",
-              .date = std::nullopt,
-              .log_modified = epoch(2024, 3, 6)},
-      MockBug{
-          .num = 3, .bug_num = "", .date = epoch(2024, 3, 6), .log_modified = epoch(2024, 3, 6)},
-      MockBug{.num = 4,
-              .subject = std::nullopt,
-              .severity = std::nullopt,
-              .pending = std::nullopt,
-              .date = "",
-              .log_modified = std::nullopt},
+      MockBug(1)
+          .set("subject", "")
+          .drop("package")
+          .set("severity", "")
+          .set("pending", "")
+          .set("date", epoch(2024, 3, 6))
+          .set("log_modified", "not a date"),
+      MockBug(2)
+          .set("subject", "first line\nsecond line")
+          .set("package", "0")
+          .drop("date")
+          .set("log_modified", epoch(2024, 3, 6)),
+      MockBug(3)
+          .set("bug_num", "")
+          .set("date", epoch(2024, 3, 6))
+          .set("log_modified", epoch(2024, 3, 6)),
+      MockBug(4)
+          .drop("subject")
+          .drop("severity")
+          .drop("pending")
+          .set("date", "")
+          .drop("log_modified"),
   };
   const RunResult result = run_bts(mock, {"--server", "https://debbugs.gnu.org///"});
   EXPECT_EQ(result.exit_code, 0) << result.err;
@@ -236,7 +239,7 @@ TEST(BtsEndToEnd, EmptyAnswersMakeNoStatusCall) {
     BtsMock mock;
     mock.address = c.known_address;
     mock.submitted = c.submitted;
-    mock.bugs = {MockBug{.num = 1, .date = epoch(2024, 3, 6)}};
+    mock.bugs = {MockBug(1).set("date", epoch(2024, 3, 6))};
     const RunResult result = run_bts(mock);
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(result.out,
@@ -250,9 +253,9 @@ TEST(BtsEndToEnd, KeepsTheNewestFiveHundredBugs) {
   for (std::int64_t number = 600; number >= 1; --number) {
     mock.submitted.push_back(number);
   }
-  mock.bugs = {MockBug{.num = 50, .date = epoch(2024, 3, 6)},
-               MockBug{.num = 101, .date = epoch(2024, 3, 5)},
-               MockBug{.num = 600, .date = epoch(2024, 3, 7)}};
+  mock.bugs = {MockBug(50).set("date", epoch(2024, 3, 6)),
+               MockBug(101).set("date", epoch(2024, 3, 5)),
+               MockBug(600).set("date", epoch(2024, 3, 7))};
   const RunResult result = run_bts(mock);
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_THAT(listed(result.out, "Bugs filed"), ElementsAre("600", "101"));
@@ -270,14 +273,16 @@ TEST(BtsEndToEnd, KeepsTheNewestFiveHundredBugs) {
 }
 
 TEST(BtsEndToEnd, FailedQueriesBecomeWarnings) {
-  const Reply fault{500,
-                    fault_body("soap:Server",
-                               "The following parameter was passed in the call to "
-                               "Debbugs::Bugs::get_bugs but was not listed\n at Bugs.pm line "
-                               "156.\n\tDebbugs::Bugs::get_bugs(...) called at SOAP.pm line 181"),
-                    "text/xml; charset=utf-8"};
-  const Reply not_xml{200, "<<<this is not xml", "text/xml"};
-  const Reply gateway{503, "<html><body>Service Unavailable</body></html>", "text/html"};
+  const Reply fault =
+      soap_reply(500,
+                 fault_body("soap:Server",
+                            "The following parameter was passed in the call to "
+                            "Debbugs::Bugs::get_bugs but was not listed\n at Bugs.pm line "
+                            "156.\n\tDebbugs::Bugs::get_bugs(...) called at SOAP.pm line 181"),
+                 "text/xml; charset=utf-8");
+  const Reply not_xml = soap_reply(200, "<<<this is not xml");
+  const Reply gateway =
+      soap_reply(503, "<html><body>Service Unavailable</body></html>", "text/html");
   struct Case {
     std::string name;
     std::map<std::string, Reply> replies;
@@ -313,9 +318,9 @@ TEST(BtsEndToEnd, FailedQueriesBecomeWarnings) {
     BtsMock mock;
     mock.submitted = {10, 20};
     mock.owned = {20, 40};
-    mock.bugs = {MockBug{.num = 10, .date = epoch(2024, 3, 4), .log_modified = epoch(2024, 3, 4)},
-                 MockBug{.num = 20, .date = epoch(2024, 3, 5), .log_modified = epoch(2024, 3, 5)},
-                 MockBug{.num = 40, .date = epoch(2024, 1, 5), .log_modified = epoch(2024, 3, 1)}};
+    mock.bugs = {MockBug(10).set("date", epoch(2024, 3, 4)).set("log_modified", epoch(2024, 3, 4)),
+                 MockBug(20).set("date", epoch(2024, 3, 5)).set("log_modified", epoch(2024, 3, 5)),
+                 MockBug(40).set("date", epoch(2024, 1, 5)).set("log_modified", epoch(2024, 3, 1))};
     mock.replies = c.replies;
     const RunResult result = run_bts(mock);
     EXPECT_EQ(result.exit_code, 0) << result.err;
