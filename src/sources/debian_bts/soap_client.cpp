@@ -5,11 +5,10 @@
 
 namespace plovrin::sources::debian_bts {
 
-SoapClient::SoapClient(std::string endpoint, std::chrono::milliseconds timeout)
+SoapClient::SoapClient(std::string endpoint)
     : http_(net::HttpOptions{
           .base_url = std::move(endpoint),
           .default_headers = {{"User-Agent", "plovrin/" PLOVRIN_VERSION}},
-          .timeout = timeout,
       }) {}
 
 std::vector<BugNumber> SoapClient::get_bugs(std::string_view key, std::string_view value) {

@@ -3,7 +3,6 @@
 #include <net/http_client.hpp>
 #include <sources/debian_bts/bug_status.hpp>
 
-#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +15,8 @@ namespace plovrin::sources::debian_bts {
 // SOAP fault) and the transport failures of the HTTP client.
 class SoapClient {
 public:
-  explicit SoapClient(std::string endpoint,
-                      std::chrono::milliseconds timeout = std::chrono::seconds{30});
+  // Requests time out as every HTTP request does (30 s per network wait).
+  explicit SoapClient(std::string endpoint);
 
   // The numbers of the bugs whose `key` (such as "submitter" or "owner") is `value`.
   std::vector<BugNumber> get_bugs(std::string_view key, std::string_view value);

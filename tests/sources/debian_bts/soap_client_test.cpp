@@ -5,8 +5,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "bts_mock.hpp"
 
 namespace plovrin::sources::debian_bts {
@@ -87,17 +85,6 @@ TEST(BtsSoapClient, FailedCallsRaiseOneLineFailures) {
     }
     EXPECT_EQ(mock.server().requests().size(), 1u);
   }
-}
-
-TEST(BtsSoapClient, GivesUpAfterItsTimeOut) {
-  BtsMock mock;
-  Reply slow = soap_reply(200, testing::bts::bugs_body({1}));
-  slow.delay = std::chrono::milliseconds{1500};
-  mock.replies["submitter"] = slow;
-  SoapClient client(mock.soap_url(), std::chrono::milliseconds{200});
-  const auto started = std::chrono::steady_clock::now();
-  EXPECT_THROW(client.get_bugs("submitter", "alice@example.org"), net::TransportError);
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds{1200});
 }
 
 } // namespace

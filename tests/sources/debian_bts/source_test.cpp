@@ -19,7 +19,7 @@ using testing::Reply;
 using ::testing::StartsWith;
 
 const std::string kHeader = "Activity report — debian-bts / ~alice@example.org\n"
-                            "Period: 2024-03-03 .. 2024-03-10\n";
+                            "Period: 2024-03-03 .. 2024-03-10 (UTC, inclusive)\n";
 
 RunResult run_bts(const BtsMock& mock,
                   std::vector<std::string> extra = {},
@@ -130,7 +130,7 @@ TEST(BtsEndToEnd, CapturedAnswersServedVerbatim) {
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.out,
             "Activity report — debian-bts / ~alice@example.org\n"
-            "Period: 2024-01-08 .. 2024-01-14\n"
+            "Period: 2024-01-08 .. 2024-01-14 (UTC, inclusive)\n"
             "\n"
             "Bugs filed (1)\n"
             "  [#1001] hello: --help output lists a removed option\n"
