@@ -5,9 +5,11 @@
 #include <sources/toolkit/guard.hpp>
 #include <sources/toolkit/order.hpp>
 
-#include <algorithm>
+#include <cstddef>
 #include <iterator>
+#include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
