@@ -99,6 +99,7 @@ TEST(BtsSoapValues, ReadsScalarsWhateverTheirType) {
       R"(<f><item>1</item></f>)"
       R"(<g>x &amp; <![CDATA[<y>]]></g>)"
       R"(<h xsi:type="xsd:base64Binary">not base64!</h>)"
+      R"(<i xsi:type="SOAP-ENC:base64">aGk=</i>)"
       R"(</v>)"));
   const auto v = doc.child("v");
   EXPECT_EQ(scalar_text(v.child("a")), "12345");
@@ -109,6 +110,7 @@ TEST(BtsSoapValues, ReadsScalarsWhateverTheirType) {
   EXPECT_EQ(scalar_text(v.child("f")), std::nullopt);
   EXPECT_EQ(scalar_text(v.child("g")), "x & <y>");
   EXPECT_THROW(scalar_text(v.child("h")), SoapDecodeError);
+  EXPECT_EQ(scalar_text(v.child("i")), "hi");
 }
 
 } // namespace

@@ -14,7 +14,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using ::testing::IsEmpty;
 using testing::Reply;
 using ::testing::StartsWith;
 
@@ -181,6 +180,19 @@ TEST(BtsEndToEnd, DatesAreUtcWhateverTheLocalZone) {
     EXPECT_THAT(listed(result.out, "Bugs filed"), ElementsAre("1"));
     EXPECT_THAT(result.out, HasSubstr(" · created 2024-03-10\n"));
   }
+
+  // A window start given with an offset moves to the day before in UTC.
+  const RunResult shifted = run_plovrin({"bts",
+                                         "alice@example.org",
+                                         "--soap-url",
+                                         mock.soap_url(),
+                                         "--since",
+                                         "2024-03-03T01:00:00+02:00",
+                                         "--until",
+                                         "2024-03-10T23:00:00"});
+  EXPECT_EQ(shifted.exit_code, 0) << shifted.err;
+  EXPECT_THAT(listed(shifted.out, "Bugs filed"), ElementsAre("2"));
+  EXPECT_THAT(shifted.out, HasSubstr(" · created 2024-03-02\n"));
 }
 
 TEST(BtsEndToEnd, MissingAndOddFields) {
