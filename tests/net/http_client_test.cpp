@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -313,6 +314,56 @@ TEST(HttpClient, RefusedConnectionIsConnectErrorWithoutToken) {
     EXPECT_FALSE(message.empty());
     EXPECT_EQ(message.find('\n'), std::string::npos);
     EXPECT_EQ(message.find("s3cr3t"), std::string::npos);
+  }
+}
+
+// A listener whose accept queue is full: further connection attempts get no
+// answer at all, as from an unreachable host.
+class FullListener {
+public:
+  FullListener() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    ::listen(listener_, 0);
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    for (int& fd : fillers_) {
+      fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    }
+  }
+  ~FullListener() {
+    for (const int fd : fillers_) {
+      ::close(fd);
+    }
+    ::close(listener_);
+  }
+  FullListener(const FullListener&) = delete;
+  FullListener& operator=(const FullListener&) = delete;
+
+  int port() const { return port_; }
+
+private:
+  int listener_ = -1;
+  std::array<int, 3> fillers_{};
+  int port_ = 0;
+};
+
+TEST(HttpClient, UnansweredConnectIsConnectTimeout) {
+  FullListener full;
+  HttpOptions options;
+  options.base_url = "http://127.0.0.1:" + std::to_string(full.port());
+  options.timeout = 500ms;
+  HttpClient client(options);
+  try {
+    client.get("/");
+    FAIL() << "no failure raised";
+  } catch (const TransportError& error) {
+    EXPECT_EQ(error.kind(), "ConnectTimeout") << error.what();
   }
 }
 
