@@ -19,8 +19,7 @@ public:
   virtual ~ActivitySource() = default;
 
   virtual std::string name() const = 0;
-  virtual ActivityReport
-  collect(const std::string& username, DateTime since, DateTime until) = 0;
+  virtual ActivityReport collect(const std::string& username, DateTime since, DateTime until) = 0;
 };
 
 } // namespace plovrin::sources

@@ -13,8 +13,9 @@ namespace plovrin::sources {
 // Anything else gives nothing.
 OptionalDateTime parse_timestamp(std::string_view text);
 
-// The same for a JSON value: only a text can hold a timestamp.
-OptionalDateTime parse_timestamp(const nlohmann::json& value);
+// The same for a JSON value: only a text can hold a timestamp; any other
+// value (null, a number, an object) gives nothing.
+OptionalDateTime parse_json_timestamp(const nlohmann::json& value);
 
 // since <= value < until, for a present value.
 bool in_window(const OptionalDateTime& value, DateTime since, DateTime until);

@@ -9,7 +9,8 @@ namespace plovrin::sources {
 
 // Sorts newest first by `date_of(item)` (an OptionalDateTime); items without a
 // date come last, and equal dates keep their order.
-template <class Item, class DateOf> void sort_newest_first(std::vector<Item>& items, DateOf date_of) {
+template <class Item, class DateOf>
+void sort_newest_first(std::vector<Item>& items, DateOf date_of) {
   std::stable_sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
     const OptionalDateTime da = date_of(a);
     const OptionalDateTime db = date_of(b);

@@ -1,0 +1,158 @@
+#include <CLI/CLI.hpp>
+#include <cli/args.hpp>
+
+#include <ostream>
+
+namespace plovrin::cli {
+
+namespace {
+
+void add_window_options(CLI::App& command, Options& options) {
+  command.add_option("--since",
+                     options.since,
+                     "Inclusive start as an ISO date/datetime (UTC). Default: 7 days ago.");
+  command.add_option(
+      "--until", options.until, "Inclusive end as an ISO date/datetime (UTC). Default: today.");
+}
+
+CLI::App* add_source_command(CLI::App& app,
+                             Options& options,
+                             const std::string& name,
+                             const std::string& help,
+                             const std::string& username_help) {
+  CLI::App* command = app.add_subcommand(name, help);
+  command->add_option("username", options.username, username_help)->required();
+  add_window_options(*command, options);
+  return command;
+}
+
+void build(CLI::App& app, Options& options) {
+  using sources::gitlab::PUBLIC_HOST;
+  using sources::gitlab::PUBLIC_URL;
+
+  app.description("Summarize a user's activity for last week (or a custom range).");
+  app.require_subcommand(1);
+
+  CLI::App* launchpad = add_source_command(
+      app, options, "launchpad", "Launchpad activity.", "Launchpad username (the ~name).");
+  launchpad->add_flag(
+      "--anonymous", options.launchpad.anonymous, "Anonymous access: public data only, no OAuth.");
+  launchpad->add_option(
+      "--credentials-file", options.launchpad.credentials_file, "OAuth token file path.");
+  launchpad->add_option("--service", options.launchpad.service)
+      ->check(CLI::IsMember({"production", "staging"}))
+      ->type_name("{production,staging}");
+  launchpad
+      ->add_option("--service-root",
+                   options.launchpad.service_root,
+                   "Launchpad web service root URL; overrides --service (e.g. a test instance).")
+      ->type_name("URL");
+
+  CLI::App* github =
+      add_source_command(app, options, "github", "GitHub activity.", "GitHub username.");
+  github->add_option(
+      "--token", options.github.token, "GitHub token (or set GITHUB_TOKEN env var).");
+  github
+      ->add_option("--api-url",
+                   options.github.api_url,
+                   "GitHub REST API root (default: https://api.github.com; GitHub Enterprise "
+                   "Server: https://HOST/api/v3).")
+      ->type_name("URL");
+
+  CLI::App* gitlab = add_source_command(app,
+                                        options,
+                                        "gitlab",
+                                        std::string("GitLab activity (") + PUBLIC_HOST +
+                                            " or any self-hosted instance, e.g. Debian Salsa).",
+                                        "GitLab username.");
+  gitlab->add_option("--url",
+                     options.gitlab.url,
+                     std::string("Base URL of the GitLab instance (default: ") + PUBLIC_URL + ").");
+  gitlab->add_option("--token", options.gitlab.token, "API token (overrides env discovery).");
+  gitlab
+      ->add_option("--token-env",
+                   options.gitlab.token_env,
+                   "Env var holding the API token (see README for discovery order).")
+      ->type_name("VAR");
+
+  CLI::App* bts = add_source_command(app,
+                                     options,
+                                     "bts",
+                                     "Debian Bug Tracking System activity.",
+                                     "Email address used on Debian bugs (submitter/owner).");
+  bts->add_option("--server",
+                  options.bts.server,
+                  "Bug tracker web address used in bug links (default: https://bugs.debian.org).")
+      ->type_name("URL");
+  bts->add_option("--soap-url",
+                  options.bts.soap_url,
+                  "SOAP endpoint of the bug tracker (default: "
+                  "https://bugs.debian.org/cgi-bin/soap.cgi).")
+      ->type_name("URL");
+}
+
+std::string value_name(const CLI::Option& option) {
+  if (!option.get_type_name().empty() && option.get_type_name() != "TEXT") {
+    return option.get_type_name();
+  }
+  std::string name = option.get_name(false, true);
+  if (name.rfind("--", 0) == 0) {
+    name = name.substr(2);
+  }
+  for (char& c : name) {
+    c = c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return name;
+}
+
+// One line naming every option and argument of `command`, as usage lines do.
+std::string usage_line(const CLI::App& app, const CLI::App* command) {
+  if (command == nullptr) {
+    std::string names;
+    for (const CLI::App* sub : app.get_subcommands({})) {
+      names += (names.empty() ? "" : ",") + sub->get_name();
+    }
+    return "usage: plovrin [-h] {" + names + "} ...";
+  }
+  std::string line = "usage: plovrin " + command->get_name() + " [-h]";
+  std::string positionals;
+  for (const CLI::Option* option : command->get_options()) {
+    if (option->get_name() == "--help") {
+      continue;
+    }
+    if (option->get_positional()) {
+      positionals += " " + option->get_name();
+    } else if (option->get_expected_min() == 0) {
+      line += " [" + option->get_name() + "]";
+    } else {
+      line += " [" + option->get_name() + " " + value_name(*option) + "]";
+    }
+  }
+  return line + positionals;
+}
+
+} // namespace
+
+ParseOutcome parse_args(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  Options options;
+  CLI::App app{"", "plovrin"};
+  build(app, options);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    // The help of the chosen sub-command, if any.
+    out << app.help();
+    return ParseOutcome{std::nullopt, 0};
+  } catch (const CLI::ParseError& failure) {
+    const auto parsed = app.get_subcommands();
+    const CLI::App* command = parsed.empty() ? nullptr : parsed.front();
+    err << usage_line(app, command) << '\n'
+        << "plovrin" << (command ? " " + command->get_name() : "") << ": error: " << failure.what()
+        << '\n';
+    return ParseOutcome{std::nullopt, 2};
+  }
+  options.source = app.get_subcommands().front()->get_name();
+  return ParseOutcome{std::move(options), 0};
+}
+
+} // namespace plovrin::cli

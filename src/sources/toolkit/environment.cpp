@@ -1,0 +1,14 @@
+#include <sources/toolkit/environment.hpp>
+
+#include <cstdlib>
+
+namespace plovrin::sources {
+
+std::optional<std::string> env_var(const std::string& name) {
+  if (const char* value = std::getenv(name.c_str())) {
+    return std::string(value);
+  }
+  return std::nullopt;
+}
+
+} // namespace plovrin::sources

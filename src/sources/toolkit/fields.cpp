@@ -1,0 +1,69 @@
+#include <sources/toolkit/fields.hpp>
+
+#include <cmath>
+
+namespace plovrin::sources {
+
+bool is_empty_value(const json& value) {
+  switch (value.type()) {
+  case json::value_t::null:
+  case json::value_t::discarded:
+    return true;
+  case json::value_t::boolean:
+    return !value.get<bool>();
+  case json::value_t::number_integer:
+    return value.get<std::int64_t>() == 0;
+  case json::value_t::number_unsigned:
+    return value.get<std::uint64_t>() == 0;
+  case json::value_t::number_float:
+    return value.get<double>() == 0.0;
+  case json::value_t::string:
+    return value.get_ref<const std::string&>().empty();
+  case json::value_t::array:
+  case json::value_t::object:
+  case json::value_t::binary:
+    return value.empty();
+  }
+  return false;
+}
+
+json default_if_missing(const json& object, std::string_view key, const json& fallback) {
+  if (object.is_object()) {
+    if (const auto found = object.find(key); found != object.end()) {
+      return *found;
+    }
+  }
+  return fallback;
+}
+
+json default_if_empty(const json& object, std::string_view key, const json& fallback) {
+  json value = default_if_missing(object, key, fallback);
+  return is_empty_value(value) ? fallback : value;
+}
+
+json object_member(const json& object, std::string_view key) {
+  json value = default_if_missing(object, key, json::object());
+  return value.is_object() ? value : json::object();
+}
+
+std::string display(const json& value) {
+  switch (value.type()) {
+  case json::value_t::string:
+    return value.get<std::string>();
+  case json::value_t::null:
+  case json::value_t::discarded:
+    return "";
+  case json::value_t::number_float: {
+    // Whole numbers that arrive as floats are still shown without a fraction.
+    const double number = value.get<double>();
+    if (std::fabs(number) < 1e15 && number == std::trunc(number)) {
+      return std::to_string(static_cast<long long>(number));
+    }
+    return value.dump();
+  }
+  default:
+    return value.dump();
+  }
+}
+
+} // namespace plovrin::sources

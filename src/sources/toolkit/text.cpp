@@ -1,0 +1,143 @@
+#include <sources/toolkit/text.hpp>
+
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <cstdio>
+
+namespace plovrin::sources {
+
+namespace {
+
+// Length in bytes of a line break starting at `pos`, or 0.
+std::size_t line_break_at(std::string_view text, std::size_t pos) {
+  const auto byte = [&](std::size_t i) {
+    return i < text.size() ? static_cast<unsigned char>(text[i]) : 0U;
+  };
+  switch (byte(pos)) {
+  case '\n':
+  case '\r':
+  case '\v':
+  case '\f':
+  case 0x1c:
+  case 0x1d:
+  case 0x1e:
+    return 1;
+  case 0xc2: // NEL
+    return byte(pos + 1) == 0x85 ? 2 : 0;
+  case 0xe2: // LINE SEPARATOR, PARAGRAPH SEPARATOR
+    return byte(pos + 1) == 0x80 && (byte(pos + 2) == 0xa8 || byte(pos + 2) == 0xa9) ? 3 : 0;
+  default:
+    return 0;
+  }
+}
+
+bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Printable as a name is shown: not a control, format, surrogate, private-use
+// or unassigned character, and not a separator other than the ASCII blank.
+bool is_printable(UChar32 c) {
+  if (c == ' ') {
+    return true;
+  }
+  switch (u_charType(c)) {
+  case U_CONTROL_CHAR:
+  case U_FORMAT_CHAR:
+  case U_SURROGATE:
+  case U_PRIVATE_USE_CHAR:
+  case U_UNASSIGNED:
+  case U_SPACE_SEPARATOR:
+  case U_LINE_SEPARATOR:
+  case U_PARAGRAPH_SEPARATOR:
+    return false;
+  default:
+    return true;
+  }
+}
+
+std::string escape_code(UChar32 c) {
+  char buffer[16];
+  if (c < 0x100) {
+    std::snprintf(buffer, sizeof buffer, "\\x%02x", static_cast<unsigned>(c));
+  } else if (c < 0x10000) {
+    std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(c));
+  } else {
+    std::snprintf(buffer, sizeof buffer, "\\U%08x", static_cast<unsigned>(c));
+  }
+  return buffer;
+}
+
+} // namespace
+
+std::string first_line(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size(); ++pos) {
+    if (line_break_at(text, pos) > 0) {
+      return std::string(text.substr(0, pos));
+    }
+  }
+  return std::string(text);
+}
+
+std::string trim(std::string_view text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && is_space(text[begin])) {
+    ++begin;
+  }
+  while (end > begin && is_space(text[end - 1])) {
+    --end;
+  }
+  return std::string(text.substr(begin, end - begin));
+}
+
+std::string quoted(std::string_view text) {
+  const bool has_single = text.find('\'') != std::string_view::npos;
+  const bool has_double = text.find('"') != std::string_view::npos;
+  const char quote = has_single && !has_double ? '"' : '\'';
+  std::string out(1, quote);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  int32_t pos = 0;
+  while (pos < length) {
+    const int32_t start = pos;
+    UChar32 c = 0;
+    U8_NEXT(bytes, pos, length, c);
+    if (c < 0) {
+      // A byte that is not UTF-8 is shown by its value.
+      out += escape_code(bytes[start]);
+      continue;
+    }
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c == quote) {
+      out += '\\';
+      out += quote;
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (!is_printable(c)) {
+      out += escape_code(c);
+    } else {
+      out.append(text.substr(start, pos - start));
+    }
+  }
+  out += quote;
+  return out;
+}
+
+std::string lower_case(std::string_view text) {
+  std::string out;
+  icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
+      .toLower(icu::Locale::getRoot())
+      .toUTF8String(out);
+  return out;
+}
+
+} // namespace plovrin::sources

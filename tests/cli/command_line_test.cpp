@@ -1,0 +1,128 @@
+#include <support/run_binary.hpp>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace plovrin::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+TEST(CommandLine, TopLevelHelpListsSubcommandsInOrder) {
+  for (const char* flag : {"-h", "--help"}) {
+    SCOPED_TRACE(flag);
+    const RunResult result = run_plovrin({flag});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_THAT(result.out,
+                HasSubstr("Summarize a user's activity for last week (or a custom range)."));
+    const auto launchpad = result.out.find("Launchpad activity.");
+    const auto github = result.out.find("GitHub activity.");
+    const auto gitlab = result.out.find(
+        "GitLab activity (gitlab.com or any self-hosted instance, e.g. Debian Salsa).");
+    const auto bts = result.out.find("Debian Bug Tracking System activity.");
+    ASSERT_NE(bts, std::string::npos);
+    EXPECT_LT(launchpad, github);
+    EXPECT_LT(github, gitlab);
+    EXPECT_LT(gitlab, bts);
+  }
+}
+
+TEST(CommandLine, SubcommandHelpShowsEveryOptionText) {
+  const std::string since = "Inclusive start as an ISO date/datetime (UTC). Default: 7 days ago.";
+  const std::string until = "Inclusive end as an ISO date/datetime (UTC). Default: today.";
+  const struct {
+    const char* command;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"launchpad",
+       {"Launchpad username (the ~name).",
+        "Anonymous access: public data only, no OAuth.",
+        "OAuth token file path.",
+        "--service",
+        "production",
+        "staging",
+        "Launchpad web service root URL; overrides --service (e.g. a test instance)."}},
+      {"github",
+       {"GitHub username.",
+        "GitHub token (or set GITHUB_TOKEN env var).",
+        "GitHub REST API root (default: https://api.github.com; GitHub Enterprise Server: "
+        "https://HOST/api/v3)."}},
+      {"gitlab",
+       {"GitLab username.",
+        "Base URL of the GitLab instance (default: https://gitlab.com).",
+        "API token (overrides env discovery).",
+        "--token-env VAR",
+        "Env var holding the API token (see README for discovery order)."}},
+      {"bts",
+       {"Email address used on Debian bugs (submitter/owner).",
+        "Bug tracker web address used in bug links (default: https://bugs.debian.org).",
+        "SOAP endpoint of the bug tracker (default: https://bugs.debian.org/cgi-bin/soap.cgi)."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const RunResult result = run_plovrin({c.command, "--help"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_THAT(result.out, HasSubstr(since));
+    EXPECT_THAT(result.out, HasSubstr(until));
+    for (const auto& text : c.texts) {
+      EXPECT_THAT(result.out, HasSubstr(text));
+    }
+  }
+}
+
+TEST(CommandLine, UsageErrorsExitTwoWithUsageAndErrorLines) {
+  const std::vector<std::vector<std::string>> cases{
+      {},
+      {"sourceforge", "alice"},
+      {"bts"},
+      {"github", "alice", "--colour"},
+      {"github", "alice", "--token"},
+      {"launchpad", "alice", "--service", "test"},
+      {"--since", "2024-01-01", "github", "alice"},
+      {"github", "alice", "bob"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const RunResult result = run_plovrin(args);
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_THAT(result.err, StartsWith("usage: plovrin"));
+    EXPECT_THAT(result.err, HasSubstr("error: "));
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2);
+  }
+}
+
+TEST(CommandLine, InconsistentWindowExitsOne) {
+  const std::string together =
+      "error: --since and --until must be provided together as ISO dates.\n";
+  const std::string order = "error: --since must be earlier than --until.\n";
+  const struct {
+    std::vector<std::string> window;
+    std::string message;
+  } cases[] = {
+      {{"--since", "2024-01-01"}, together},
+      {{"--until", "2024-01-08"}, together},
+      {{"--since", "2024-01-01", "--until", ""}, together},
+      {{"--since", "2024-01-08", "--until", "2024-01-08"}, order},
+      {{"--since", "2024-01-09", "--until", "2024-01-08"}, order},
+      {{"--since", "2024-01-01T02:00:00+02:00", "--until", "2024-01-01T00:00:00Z"}, order},
+      {{"--since", "last week", "--until", "2024-01-08"},
+       "error: --since must be an ISO date or date-time, not 'last week'.\n"},
+  };
+  for (const auto& c : cases) {
+    for (const char* command : {"github", "bts"}) {
+      SCOPED_TRACE(std::string(command) + " " + ::testing::PrintToString(c.window));
+      std::vector<std::string> args{command, "alice"};
+      args.insert(args.end(), c.window.begin(), c.window.end());
+      const RunResult result = run_plovrin(args);
+      EXPECT_EQ(result.exit_code, 1);
+      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(result.err, c.message);
+    }
+  }
+}
+
+} // namespace
+} // namespace plovrin::testing

@@ -1,0 +1,112 @@
+#include <model/window.hpp>
+#include <sources/toolkit/dates.hpp>
+
+#include <gtest/gtest.h>
+
+namespace plovrin::sources {
+namespace {
+
+using std::chrono::hours;
+using std::chrono::minutes;
+using std::chrono::system_clock;
+
+TEST(Timestamps, ParseAcceptedForms) {
+  const struct {
+    const char* text;
+    DateTime expected;
+  } cases[] = {
+      {"2024-05-01T12:00:00Z", make_datetime(2024, 5, 1, 12)},
+      {"2024-05-01T23:30:00-02:00", make_datetime(2024, 5, 2, 1, 30)},
+      {"2024-05-01T12:00:00.123Z", make_datetime(2024, 5, 1, 12, 0, 0, 123000)},
+      {"2024-05-01T12:00:00.1234567+00:00", make_datetime(2024, 5, 1, 12, 0, 0, 123456)},
+      {"2024-12-09T13:05:25.469+01:00", make_datetime(2024, 12, 9, 12, 5, 25, 469000)},
+      {"2024-05-01", make_datetime(2024, 5, 1)},
+      {"2024-05-01 08:15", make_datetime(2024, 5, 1, 8, 15)},
+      {"2024-03-01T00:30:00+01:00", make_datetime(2024, 2, 29, 23, 30)},
+      {"2024-12-31T23:00:00-01:00", make_datetime(2025, 1, 1, 0, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(parse_timestamp(c.text), c.expected);
+  }
+}
+
+TEST(Timestamps, RejectedFormsGiveNothing) {
+  for (const char* text : {"",
+                           "not a date",
+                           "2024-5-1",
+                           "2024-02-30",
+                           "2024-05-01T25:00",
+                           "2024-05-01T12",
+                           "2024-05-01T12:00:00.",
+                           "2024-05-01T12:00:00+0200",
+                           "2024-05-01T12:00:00 trailing",
+                           "20240501"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(parse_timestamp(text).has_value());
+  }
+}
+
+TEST(Timestamps, OnlyJsonTextsHoldTimestamps) {
+  EXPECT_EQ(parse_json_timestamp(nlohmann::json("2024-05-01T12:00:00Z")),
+            make_datetime(2024, 5, 1, 12));
+  for (const auto& value : {nlohmann::json(nullptr),
+                            nlohmann::json(1714564800),
+                            nlohmann::json::object(),
+                            nlohmann::json::array()}) {
+    SCOPED_TRACE(value.dump());
+    EXPECT_FALSE(parse_json_timestamp(value).has_value());
+  }
+}
+
+TEST(Timestamps, WindowIsHalfOpen) {
+  const DateTime since = make_datetime(2024, 3, 3);
+  const DateTime until = make_datetime(2024, 3, 11);
+  EXPECT_TRUE(in_window(since, since, until));
+  EXPECT_TRUE(in_window(until - std::chrono::microseconds{1}, since, until));
+  EXPECT_FALSE(in_window(until, since, until));
+  EXPECT_FALSE(in_window(since - std::chrono::microseconds{1}, since, until));
+  EXPECT_FALSE(in_window(std::nullopt, since, until));
+}
+
+TEST(Timestamps, DateDisplay) {
+  EXPECT_EQ(fmt_date(make_datetime(2024, 5, 1, 23, 59, 59)), "2024-05-01");
+  EXPECT_EQ(fmt_date(make_datetime(987, 1, 2)), "0987-01-02");
+  EXPECT_EQ(fmt_date(std::nullopt), "—");
+}
+
+TEST(DateTimes, IsoText) {
+  EXPECT_EQ(iso_text(make_datetime(2024, 5, 1)), "2024-05-01T00:00:00");
+  EXPECT_EQ(iso_text(make_datetime(2024, 5, 1, 12, 0, 0, 250000)), "2024-05-01T12:00:00.250000");
+  EXPECT_EQ(iso_text(make_datetime(2024, 5, 1, 9, 8, 7, 6)), "2024-05-01T09:08:07.000006");
+}
+
+TEST(LastWeekWindow, CutsToUtcMidnight) {
+  const struct {
+    system_clock::time_point now;
+    DateTime since;
+    DateTime until;
+  } cases[] = {
+      {make_datetime(2024, 3, 10), make_datetime(2024, 3, 3), make_datetime(2024, 3, 11)},
+      {make_datetime(2024, 3, 10, 23, 59, 59, 999999),
+       make_datetime(2024, 3, 3),
+       make_datetime(2024, 3, 11)},
+      {make_datetime(2024, 12, 31, 23, 59, 59),
+       make_datetime(2024, 12, 24),
+       make_datetime(2025, 1, 1)},
+      {make_datetime(2024, 3, 1, 10), make_datetime(2024, 2, 23), make_datetime(2024, 3, 2)},
+      // 01:30 at +02:00 is still the previous day in UTC.
+      {make_datetime(2024, 3, 10, 1, 30) - hours{2},
+       make_datetime(2024, 3, 2),
+       make_datetime(2024, 3, 10)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(iso_text(std::chrono::floor<std::chrono::microseconds>(c.now)));
+    const Window window = last_week_window(c.now);
+    EXPECT_EQ(window.since, c.since);
+    EXPECT_EQ(window.until, c.until);
+  }
+}
+
+} // namespace
+} // namespace plovrin::sources

@@ -1,0 +1,74 @@
+#include <report/render.hpp>
+
+#include <gtest/gtest.h>
+
+namespace plovrin::report {
+namespace {
+
+ActivityReport base_report() {
+  ActivityReport report;
+  report.source = "github";
+  report.username = "alice";
+  report.since = make_datetime(2024, 1, 1);
+  report.until = make_datetime(2024, 1, 9);
+  return report;
+}
+
+TEST(Render, HeaderAndPeriodOnly) {
+  EXPECT_EQ(format_report(base_report()),
+            "Activity report — github / ~alice\n"
+            "Period: 2024-01-01 .. 2024-01-08 (UTC, inclusive)");
+}
+
+TEST(Render, PeriodEndsTheDayBeforeUntil) {
+  ActivityReport report = base_report();
+  report.until = make_datetime(2024, 1, 8, 12);
+  report.source = "debian-bts";
+  report.username = "me@example.org";
+  report.note = "";
+  EXPECT_EQ(format_report(report),
+            "Activity report — debian-bts / ~me@example.org\n"
+            "Period: 2024-01-01 .. 2024-01-07 (UTC, inclusive)");
+}
+
+TEST(Render, SectionsWarningsAndNote) {
+  ActivityReport report = base_report();
+  report.sections = {
+      Section{"Pull requests authored",
+              {"  [open] One\n    created 2024-01-02 · merged —\n    https://x/1",
+               "  [merged] Two\n    created 2024-01-03 · merged 2024-01-04\n    https://x/2",
+               "  single"}},
+      Section{"Issues", {}},
+  };
+  report.warnings = {"first: HTTP 403 (rate limited)", "second: ConnectError: refused"};
+  report.note = "Note: closing words.";
+  EXPECT_EQ(format_report(report),
+            "Activity report — github / ~alice\n"
+            "Period: 2024-01-01 .. 2024-01-08 (UTC, inclusive)\n"
+            "\n"
+            "Pull requests authored (3)\n"
+            "  [open] One\n"
+            "    created 2024-01-02 · merged —\n"
+            "    https://x/1\n"
+            "  [merged] Two\n"
+            "    created 2024-01-03 · merged 2024-01-04\n"
+            "    https://x/2\n"
+            "  single\n"
+            "\n"
+            "Issues (0)\n"
+            "  (none)\n"
+            "\n"
+            "Warnings (partial data — some queries failed):\n"
+            "  first: HTTP 403 (rate limited)\n"
+            "  second: ConnectError: refused\n"
+            "\n"
+            "Note: closing words.");
+}
+
+TEST(Render, SectionAlone) {
+  EXPECT_EQ(_format_section(Section{"Commits pushed", {}}), "Commits pushed (0)\n  (none)");
+  EXPECT_EQ(_format_section(Section{"T", {"  a", "  b"}}), "T (2)\n  a\n  b");
+}
+
+} // namespace
+} // namespace plovrin::report

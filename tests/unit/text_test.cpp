@@ -1,0 +1,93 @@
+#include <sources/toolkit/entries.hpp>
+#include <sources/toolkit/text.hpp>
+
+#include <gtest/gtest.h>
+
+namespace plovrin::sources {
+namespace {
+
+TEST(FirstLine, StopsAtEveryLineBreak) {
+  const struct {
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"Fix crash\n\nLonger description", "Fix crash"},
+      {"Fix crash\r\nmore", "Fix crash"},
+      {"Fix crash\rmore", "Fix crash"},
+      {"\nstarts with a break", ""},
+      {"a\vb", "a"},
+      {"a\fb", "a"},
+      {"a\x1c"
+       "b",
+       "a"},
+      {"a\x1d"
+       "b",
+       "a"},
+      {"a\x1e"
+       "b",
+       "a"},
+      {"a\u0085b", "a"},
+      {"a\u2028b", "a"},
+      {"a\u2029b", "a"},
+      {"no break", "no break"},
+      {"tab\tstays", "tab\tstays"},
+      {"caf\u00e9 \u2027 ok", "caf\u00e9 \u2027 ok"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(first_line(c.text), c.expected);
+  }
+}
+
+TEST(Trim, RemovesBlanksTabsAndLineBreaksAtBothEnds) {
+  EXPECT_EQ(trim("  \n\tghp_token\r\n"), "ghp_token");
+  EXPECT_EQ(trim("\n\nFix the build  \nmore\n"), "Fix the build  \nmore");
+  EXPECT_EQ(trim(" \t\n"), "");
+}
+
+TEST(Quoted, FollowsTheQuotingAndEscapingRules) {
+  const struct {
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"alice", "'alice'"},
+      {"o'neil", "\"o'neil\""},
+      {"say \"hi\"", "'say \"hi\"'"},
+      {"it's \"x\"", "'it\\'s \"x\"'"},
+      {"back\\slash", "'back\\\\slash'"},
+      {"tab\tnl\ncr\r", "'tab\\tnl\\ncr\\r'"},
+      {"bell\x07", "'bell\\x07'"},
+      {"nbsp\u00a0", "'nbsp\\xa0'"},
+      {"zwsp\u200b", "'zwsp\\u200b'"},
+      {"private\U000F0000", "'private\\U000f0000'"},
+      {"j\u00f6rg \u540d\u524d", "'j\u00f6rg \u540d\u524d'"},
+      {"bad\xff", "'bad\\xff'"},
+      {"", "''"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(quoted(c.text), c.expected);
+  }
+}
+
+TEST(LowerCase, UsesUnicodeRules) {
+  EXPECT_EQ(lower_case("Alice"), "alice");
+  EXPECT_EQ(lower_case("J\u00d6RG"), "j\u00f6rg");
+  EXPECT_EQ(lower_case("\u0130stanbul"), "i\u0307stanbul");
+  EXPECT_EQ(lower_case("\u03a3\u039f\u03a6\u0399\u0391"),
+            lower_case("\u03c3\u03bf\u03c6\u03b9\u03b1"));
+}
+
+TEST(Entries, LayoutFactsAndRoles) {
+  EXPECT_EQ(make_entry({"[open] Title", "created 2024-05-01 · merged —", "https://x/1"}),
+            "  [open] Title\n    created 2024-05-01 · merged —\n    https://x/1");
+  EXPECT_EQ(make_entry({"only"}), "  only");
+  EXPECT_EQ(make_entry({"a", ""}), "  a\n    ");
+  EXPECT_EQ(join_facts({"pkg", "pending", "severity normal"}), "pkg · pending · severity normal");
+  EXPECT_EQ(role_list({"reported", "assigned"}), "assigned/reported");
+  EXPECT_EQ(role_list({"reported", "commented", "assigned"}), "assigned/commented/reported");
+}
+
+} // namespace
+} // namespace plovrin::sources
