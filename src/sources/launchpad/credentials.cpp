@@ -22,7 +22,7 @@ namespace {
 
 Failure store_failure(const std::string& what, const fs::path& path) {
   return Failure("CredentialsError",
-                 what + " " + quoted(path.string()) + ": " + std::strerror(errno));
+                 what + " " + sources::quoted(path.string()) + ": " + std::strerror(errno));
 }
 
 // The keys of the section "[1]"; other sections are ignored.
@@ -143,7 +143,7 @@ std::optional<AccessToken> load_credentials(const fs::path& path) {
   const auto secret = values.find("access_secret");
   if (token == values.end() || secret == values.end() || token->second.empty()) {
     throw Failure("CredentialsError",
-                  "the credentials file " + quoted(path.string()) +
+                  "the credentials file " + sources::quoted(path.string()) +
                       " holds no OAuth access token; remove it to authorise again");
   }
   const auto consumer = values.find("consumer_key");

@@ -16,7 +16,7 @@ std::optional<Value> Entry::attribute(std::string_view name) const {
       return std::nullopt;
     }
     if (name.starts_with("date_")) {
-      if (const auto when = parse_timestamp(*member)) {
+      if (const auto when = parse_json_timestamp(*member)) {
         return Value{*when};
       }
     }

@@ -10,7 +10,7 @@ namespace {
 OptionalDateTime argument_time(const Arguments& arguments, std::string_view name) {
   const auto found = std::find_if(
       arguments.begin(), arguments.end(), [&](const auto& item) { return item.first == name; });
-  return found == arguments.end() ? std::nullopt : parse_timestamp(found->second);
+  return found == arguments.end() ? std::nullopt : parse_json_timestamp(found->second);
 }
 
 } // namespace

@@ -68,7 +68,7 @@ std::optional<Origin> parse_origin(std::string_view url) {
 
 Failure bad_root(std::string_view root) {
   return Failure("InvalidServiceRoot",
-                 "the Launchpad service root " + quoted(root) +
+                 "the Launchpad service root " + sources::quoted(root) +
                      " is not an http or https address without query");
 }
 
@@ -82,7 +82,7 @@ ServiceRoot resolve_service_root(const std::string& service,
   } else if (const auto known = known_roots().find(service); known != known_roots().end()) {
     root = known->second;
   } else {
-    throw Failure("InvalidService", "unknown Launchpad service " + quoted(service));
+    throw Failure("InvalidService", "unknown Launchpad service " + sources::quoted(service));
   }
   const auto origin = parse_origin(root);
   if (!origin || origin->rest.find_first_of("?#") != std::string::npos) {

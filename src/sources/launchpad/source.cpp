@@ -28,7 +28,7 @@ std::unique_ptr<WebService> LaunchpadSource::_connect() const {
 Entry LaunchpadSource::get_person(const std::string& username) {
   auto person = _lp->person(username);
   if (!person) {
-    throw LookupFailure("no Launchpad user named " + quoted(username));
+    throw LookupFailure("no Launchpad user named " + sources::quoted(username));
   }
   return std::move(*person);
 }
