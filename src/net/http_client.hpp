@@ -13,14 +13,14 @@ namespace plovrin::net {
 
 struct Response {
   long status = 0;
-  std::string reason; // reason phrase of the status line; empty when none
-  Headers headers;
-  std::string body;
+  std::string reason{}; // reason phrase of the status line; empty when none
+  Headers headers{};
+  std::string body{};
 };
 
 struct HttpOptions {
-  std::string base_url;       // requests append their path to it
-  HeaderList default_headers; // sent with every request, in this order
+  std::string base_url{};                    // requests append their path to it
+  HeaderList default_headers{};              // sent with every request, in this order
   std::chrono::milliseconds timeout{30'000}; // connecting, and each network wait
   std::size_t max_body = 64 * 1024 * 1024;   // larger bodies fail with ResponseTooLarge
 };
@@ -29,10 +29,10 @@ struct HttpOptions {
 // starts with "http://" or "https://", an absolute address used as it is.
 struct Request {
   std::string method = "GET";
-  std::string target;
-  Query query;
-  HeaderList headers; // sent after the default headers
-  std::string body;   // sent with POST
+  std::string target{};
+  Query query{};
+  HeaderList headers{}; // sent after the default headers
+  std::string body{};   // sent with POST
 };
 
 // An HTTP/1.1 client over one curl handle, so that connections are reused for

@@ -31,9 +31,9 @@ struct RecordedRequest {
 // A scripted answer.
 struct Reply {
   int status = 200;
-  std::string body;
+  std::string body{};
   std::string content_type = "application/json";
-  Pairs headers;
+  Pairs headers{};
   std::chrono::milliseconds delay{0}; // waited before answering
 };
 

@@ -23,7 +23,8 @@ public:
 
   const std::filesystem::path& path() const { return path_; }
   // Writes `content` to `name` below the directory (with `mode`) and returns its path.
-  std::filesystem::path write(const std::string& name, const std::string& content, int mode = 0644) const;
+  std::filesystem::path
+  write(const std::string& name, const std::string& content, int mode = 0644) const;
 
 private:
   std::filesystem::path path_;

@@ -1,0 +1,358 @@
+#include <net/http_client.hpp>
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+#include <string>
+#include <utility>
+
+namespace plovrin::net {
+
+namespace {
+
+bool is_unreserved(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.' || c == '_' || c == '~';
+}
+
+std::string percent_encode(std::string_view value) {
+  static constexpr std::string_view HEX = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(value.size());
+  for (const char ch : value) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (is_unreserved(c)) {
+      out += ch;
+    } else {
+      out += '%';
+      out += HEX[c >> 4];
+      out += HEX[c & 0x0F];
+    }
+  }
+  return out;
+}
+
+// Characters allowed in a header name (an HTTP token).
+bool is_token_char(unsigned char c) {
+  static constexpr std::string_view SPECIAL = "!#$%&'*+-.^_`|~";
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+         SPECIAL.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// Header values are never quoted in messages: they may hold a token.
+void check_header(const std::string& name, const std::string& value) {
+  if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) {
+        return is_token_char(static_cast<unsigned char>(c));
+      })) {
+    throw InvalidRequest("invalid header name");
+  }
+  if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+    throw InvalidRequest("header " + name + " has a value with a line break or NUL");
+  }
+}
+
+void check_method(const std::string& method) {
+  if (method.empty() || !std::all_of(method.begin(), method.end(), [](char c) {
+        return is_token_char(static_cast<unsigned char>(c));
+      })) {
+    throw InvalidRequest("invalid request method");
+  }
+}
+
+std::string_view trim_blanks(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) {
+    return {};
+  }
+  const auto last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+// One line, whatever curl wrote.
+std::string one_line(std::string_view text) {
+  std::string out(trim_blanks(text));
+  std::replace_if(
+      out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  return out;
+}
+
+struct SlistDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using Slist = std::unique_ptr<curl_slist, SlistDeleter>;
+
+void append_header(Slist& list, const std::string& name, const std::string& value) {
+  // "Name;" is curl's way to send a header with an empty value; "Name:" would remove it.
+  const std::string line = value.empty() ? name + ";" : name + ": " + value;
+  curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+  if (grown == nullptr) {
+    throw TransportError("TransportError", "out of memory while building the request");
+  }
+  static_cast<void>(list.release());
+  list.reset(grown);
+}
+
+void global_init() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string transport_kind(CURLcode code, bool connected) {
+  switch (code) {
+  case CURLE_COULDNT_RESOLVE_HOST:
+  case CURLE_COULDNT_RESOLVE_PROXY:
+    return "NameResolutionError";
+  case CURLE_COULDNT_CONNECT:
+    return "ConnectError";
+  case CURLE_OPERATION_TIMEDOUT:
+    return connected ? "ReadTimeout" : "ConnectTimeout";
+  case CURLE_SSL_CONNECT_ERROR:
+  case CURLE_PEER_FAILED_VERIFICATION:
+  case CURLE_SSL_CERTPROBLEM:
+  case CURLE_SSL_CIPHER:
+  case CURLE_SSL_CACERT_BADFILE:
+  case CURLE_SSL_CRL_BADFILE:
+  case CURLE_SSL_ISSUER_ERROR:
+  case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+  case CURLE_SSL_INVALIDCERTSTATUS:
+  case CURLE_SSL_SHUTDOWN_FAILED:
+  case CURLE_SSL_ENGINE_NOTFOUND:
+  case CURLE_SSL_ENGINE_SETFAILED:
+  case CURLE_SSL_ENGINE_INITFAILED:
+  case CURLE_USE_SSL_FAILED:
+    return "TLSError";
+  case CURLE_FILESIZE_EXCEEDED:
+    return "ResponseTooLarge";
+  case CURLE_URL_MALFORMAT:
+  case CURLE_UNSUPPORTED_PROTOCOL:
+    return "InvalidURL";
+  case CURLE_GOT_NOTHING:
+  case CURLE_WEIRD_SERVER_REPLY:
+  case CURLE_HTTP2:
+  case CURLE_HTTP2_STREAM:
+  case CURLE_TOO_MANY_REDIRECTS:
+    return "RemoteProtocolError";
+  case CURLE_RECV_ERROR:
+    return "ReadError";
+  case CURLE_SEND_ERROR:
+    return "WriteError";
+  case CURLE_PARTIAL_FILE:
+    return "IncompleteRead";
+  case CURLE_BAD_CONTENT_ENCODING:
+    return "DecodingError";
+  default:
+    return "TransportError";
+  }
+}
+
+} // namespace
+
+struct HttpClient::Impl {
+  HttpOptions options;
+  CURL* curl = nullptr;
+  std::array<char, CURL_ERROR_SIZE> error_buffer{};
+
+  // State of the transfer under way, filled by the callbacks.
+  Response response;
+  bool too_large = false;
+
+  std::string url_for(const Request& request) const {
+    const bool absolute =
+        request.target.starts_with("http://") || request.target.starts_with("https://");
+    std::string url = absolute ? request.target : options.base_url + request.target;
+    char separator = url.find('?') == std::string::npos ? '?' : '&';
+    for (const auto& [name, value] : request.query) {
+      url += separator;
+      url += encode_query_component(name);
+      url += '=';
+      url += encode_query_component(value);
+      separator = '&';
+    }
+    return url;
+  }
+
+  static size_t on_body(char* data, size_t size, size_t count, void* user) {
+    auto* self = static_cast<Impl*>(user);
+    const size_t length = size * count;
+    if (length >
+        self->options.max_body - std::min(self->options.max_body, self->response.body.size())) {
+      self->too_large = true;
+      return 0;
+    }
+    self->response.body.append(data, length);
+    return length;
+  }
+
+  static size_t on_header(char* data, size_t size, size_t count, void* user) {
+    auto* self = static_cast<Impl*>(user);
+    const size_t length = size * count;
+    const std::string_view line(data, length);
+    if (line.starts_with("HTTP/")) {
+      // A new status line (after "100 Continue", for instance) starts a fresh response.
+      self->response.headers = Headers{};
+      self->response.reason.clear();
+      const auto code_start = line.find(' ');
+      const auto reason_start =
+          code_start == std::string_view::npos ? code_start : line.find(' ', code_start + 1);
+      if (reason_start != std::string_view::npos) {
+        self->response.reason = std::string(trim_blanks(line.substr(reason_start + 1)));
+      }
+      return length;
+    }
+    const auto trimmed = trim_blanks(line);
+    if (trimmed.empty()) {
+      return length;
+    }
+    const auto colon = trimmed.find(':');
+    if (colon == std::string_view::npos) {
+      return length;
+    }
+    self->response.headers.add(std::string(trim_blanks(trimmed.substr(0, colon))),
+                               std::string(trim_blanks(trimmed.substr(colon + 1))));
+    return length;
+  }
+
+  void set(CURLoption option, auto value) const {
+    if (curl_easy_setopt(curl, option, value) != CURLE_OK) {
+      throw TransportError("TransportError", "could not configure the HTTP client");
+    }
+  }
+
+  void configure(const Request& request, const std::string& url, const Slist& headers) {
+    // A reset keeps the open connections, so they are still reused.
+    curl_easy_reset(curl);
+    error_buffer[0] = '\0';
+    set(CURLOPT_ERRORBUFFER, error_buffer.data());
+    set(CURLOPT_URL, url.c_str());
+    set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    set(CURLOPT_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_FOLLOWLOCATION, 0L);
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
+    set(CURLOPT_ACCEPT_ENCODING, "");
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_TCP_KEEPALIVE, 1L);
+    const auto timeout_ms = std::max<long long>(1, options.timeout.count());
+    set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout_ms));
+    // Any wait for the network longer than the time-out, with nothing moving, ends the request.
+    set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+    set(CURLOPT_LOW_SPEED_TIME, static_cast<long>((timeout_ms + 999) / 1000));
+    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.max_body));
+    set(CURLOPT_WRITEFUNCTION, &Impl::on_body);
+    set(CURLOPT_WRITEDATA, this);
+    set(CURLOPT_HEADERFUNCTION, &Impl::on_header);
+    set(CURLOPT_HEADERDATA, this);
+    set(CURLOPT_HTTPHEADER, headers.get());
+    if (request.method == "GET") {
+      set(CURLOPT_HTTPGET, 1L);
+    } else if (request.method == "HEAD") {
+      set(CURLOPT_NOBODY, 1L);
+    } else {
+      if (request.method == "POST" || !request.body.empty()) {
+        set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        set(CURLOPT_COPYPOSTFIELDS, request.body.c_str());
+      }
+      if (request.method != "POST") {
+        set(CURLOPT_CUSTOMREQUEST, request.method.c_str());
+      }
+    }
+  }
+
+  [[noreturn]] void fail(CURLcode code) const {
+    if (too_large) {
+      throw TransportError("ResponseTooLarge",
+                           "response body larger than " + std::to_string(options.max_body) +
+                               " bytes");
+    }
+    curl_off_t pretransfer = 0;
+    curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+    std::string message = one_line(error_buffer.data());
+    if (message.empty()) {
+      message = curl_easy_strerror(code);
+    }
+    throw TransportError(transport_kind(code, pretransfer > 0), message);
+  }
+};
+
+HttpClient::HttpClient(HttpOptions options) : impl_(std::make_unique<Impl>()) {
+  for (const auto& [name, value] : options.default_headers) {
+    check_header(name, value);
+  }
+  impl_->options = std::move(options);
+  global_init();
+  impl_->curl = curl_easy_init();
+  if (impl_->curl == nullptr) {
+    throw TransportError("TransportError", "could not create the HTTP client");
+  }
+}
+
+HttpClient::~HttpClient() { curl_easy_cleanup(impl_->curl); }
+
+const std::string& HttpClient::base_url() const noexcept { return impl_->options.base_url; }
+
+Response HttpClient::send(const Request& request) {
+  check_method(request.method);
+  for (const auto& [name, value] : request.headers) {
+    check_header(name, value);
+  }
+  Slist headers;
+  for (const auto& [name, value] : impl_->options.default_headers) {
+    append_header(headers, name, value);
+  }
+  for (const auto& [name, value] : request.headers) {
+    append_header(headers, name, value);
+  }
+  const std::string url = impl_->url_for(request);
+  impl_->response = Response{};
+  impl_->too_large = false;
+  impl_->configure(request, url, headers);
+  const CURLcode code = curl_easy_perform(impl_->curl);
+  if (code != CURLE_OK) {
+    impl_->response = Response{};
+    impl_->fail(code);
+  }
+  curl_easy_getinfo(impl_->curl, CURLINFO_RESPONSE_CODE, &impl_->response.status);
+  return std::exchange(impl_->response, Response{});
+}
+
+Response HttpClient::get(std::string_view target, const Query& query) {
+  Request request;
+  request.target = std::string(target);
+  request.query = query;
+  Response response = send(request);
+  require_success(response);
+  return response;
+}
+
+Response HttpClient::post(std::string_view target, std::string body, const HeaderList& headers) {
+  Request request;
+  request.method = "POST";
+  request.target = std::string(target);
+  request.headers = headers;
+  request.body = std::move(body);
+  Response response = send(request);
+  require_success(response);
+  return response;
+}
+
+const Response& require_success(const Response& response) {
+  if (response.status < 200 || response.status > 299) {
+    throw HttpStatusError(response.status, response.reason, response.headers);
+  }
+  return response;
+}
+
+std::string encode_path_segment(std::string_view value) {
+  // "." and ".." would be taken as steps up or across the path, not as a name.
+  if (value == "." || value == "..") {
+    return value == "." ? "%2E" : "%2E%2E";
+  }
+  return percent_encode(value);
+}
+
+std::string encode_query_component(std::string_view value) { return percent_encode(value); }
+
+} // namespace plovrin::net

@@ -1,0 +1,494 @@
+#include <net/http_client.hpp>
+#include <support/mock_server.hpp>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace plovrin::net {
+namespace {
+
+using testing::MockServer;
+using testing::Reply;
+using namespace std::chrono_literals;
+
+const std::string SECRET = "Bearer s3cr3t-t0ken";
+
+HttpOptions options_for(const MockServer& server) {
+  HttpOptions options;
+  options.base_url = server.url();
+  options.default_headers = {{"Authorization", SECRET}};
+  return options;
+}
+
+// A socket bound to a loopback port that never listens: connecting to it is refused.
+class ClosedPort {
+public:
+  ClosedPort() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+  }
+  ~ClosedPort() { ::close(fd_); }
+  ClosedPort(const ClosedPort&) = delete;
+  ClosedPort& operator=(const ClosedPort&) = delete;
+
+  int port() const { return port_; }
+
+private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+// Accepts one connection, keeps the raw bytes of its request head (which the
+// mock server cannot show in their original order) and sends `answer` as it is.
+class RawServer {
+public:
+  explicit RawServer(
+      std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
+      : listener_(::socket(AF_INET, SOCK_STREAM, 0)), answer_(std::move(answer)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    ::listen(listener_, 1);
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { serve_once(); });
+  }
+  ~RawServer() {
+    thread_.join();
+    ::close(listener_);
+  }
+  RawServer(const RawServer&) = delete;
+  RawServer& operator=(const RawServer&) = delete;
+
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  // The request head; call after the client has its answer.
+  std::string head() {
+    thread_.join();
+    thread_ = std::thread([] {});
+    return head_;
+  }
+
+private:
+  void serve_once() {
+    const int connection = ::accept(listener_, nullptr, nullptr);
+    char buffer[4096];
+    while (head_.find("\r\n\r\n") == std::string::npos) {
+      const ssize_t count = ::read(connection, buffer, sizeof(buffer));
+      if (count <= 0) {
+        break;
+      }
+      head_.append(buffer, static_cast<std::size_t>(count));
+    }
+    static_cast<void>(::write(connection, answer_.data(), answer_.size()));
+    ::close(connection);
+  }
+
+  int listener_;
+  std::string answer_;
+  int port_ = 0;
+  std::string head_;
+  std::thread thread_;
+};
+
+TEST(HttpClient, SendsQueryParametersInOrderAndEncoded) {
+  MockServer server;
+  server.on("GET", "/search/issues", Reply{.body = "{}"});
+  server.on("GET", "/page", Reply{.body = "{}"});
+  HttpClient client(options_for(server));
+
+  const Query query{{"q", "is:pr author:a b"}, {"z", "1"}, {"a", "x&y=z+é"}, {"per_page", "100"}};
+  client.get("/search/issues", query);
+  client.get("/page?fixed=1", {{"next", "2"}});
+
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].target,
+            "/search/issues?q=is%3Apr%20author%3Aa%20b&z=1&a=x%26y%3Dz%2B%C3%A9&per_page=100");
+  EXPECT_EQ(requests[0].query, query);
+  EXPECT_EQ(requests[1].target, "/page?fixed=1&next=2");
+}
+
+TEST(HttpClient, SendsHeadersInOrderAndReplacesCurlDefaults) {
+  RawServer raw;
+  HttpOptions options;
+  options.base_url = raw.url();
+  options.default_headers = {
+      {"User-Agent", "plovrin/test"}, {"Accept", "application/vnd.github+json"}, {"X-First", "1"}};
+  HttpClient client(options);
+  Request request;
+  request.target = "/users/alice";
+  request.headers = {{"X-Second", "2"}, {"X-Empty", ""}};
+
+  EXPECT_EQ(client.send(request).status, 200);
+
+  const std::string head = raw.head();
+  const auto at = [&head](const std::string& line) { return head.find("\r\n" + line + "\r\n"); };
+  ASSERT_TRUE(head.starts_with("GET /users/alice HTTP/1.1\r\n")) << head;
+  const std::vector<std::string> in_order{"User-Agent: plovrin/test",
+                                          "Accept: application/vnd.github+json",
+                                          "X-First: 1",
+                                          "X-Second: 2",
+                                          "X-Empty:"};
+  for (std::size_t i = 0; i < in_order.size(); ++i) {
+    SCOPED_TRACE(in_order[i]);
+    ASSERT_NE(at(in_order[i]), std::string::npos) << head;
+    if (i > 0) {
+      EXPECT_LT(at(in_order[i - 1]), at(in_order[i]));
+    }
+  }
+  EXPECT_EQ(head.find("Accept: */*"), std::string::npos) << head;
+}
+
+TEST(HttpClient, AbsoluteTargetIgnoresBaseAddress) {
+  MockServer server;
+  server.on("GET", "/elsewhere", Reply{.body = "{}"});
+  ClosedPort unused;
+  HttpOptions options;
+  options.base_url = "http://127.0.0.1:" + std::to_string(unused.port());
+  HttpClient client(options);
+
+  EXPECT_EQ(client.get(server.url() + "/elsewhere").status, 200);
+  EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST(HttpClient, RedirectIsReturnedNotFollowed) {
+  MockServer server;
+  server.on("GET", "/old", Reply{.status = 302, .headers = {{"Location", "/new"}}});
+  server.on("GET", "/new", Reply{.body = "{}"});
+  HttpClient client(options_for(server));
+  Request request;
+  request.target = "/old";
+
+  const Response response = client.send(request);
+
+  EXPECT_EQ(response.status, 302);
+  EXPECT_EQ(response.headers.get("location"), "/new");
+  EXPECT_THROW(client.get("/old"), HttpStatusError);
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].path, "/old");
+  EXPECT_EQ(requests[1].path, "/old");
+}
+
+TEST(HttpClient, ResponseGivesStatusReasonHeadersAndBody) {
+  MockServer server;
+  server.on(
+      "GET",
+      "/r",
+      Reply{.body = R"({"a":1})", .headers = {{"X-RateLimit-Remaining", "42"}, {"Link", "first"}}});
+  HttpClient client(options_for(server));
+
+  const Response response = client.get("/r");
+
+  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(response.reason, "OK");
+  EXPECT_EQ(response.body, R"({"a":1})");
+  for (const char* name :
+       {"x-ratelimit-remaining", "X-RATELIMIT-REMAINING", "X-RateLimit-Remaining"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(response.headers.get(name), "42");
+  }
+  EXPECT_EQ(response.headers.get("link"), "first");
+  EXPECT_EQ(response.headers.get("x-ratelimit"), std::nullopt);
+}
+
+TEST(HttpClient, StatusOutsideSuccessRangeRaisesWithStatusReasonAndHeaders) {
+  struct Case {
+    int status;
+    std::string message;
+  };
+  const std::vector<Case> cases{{404, "HTTP 404 Not Found"},
+                                {500, "HTTP 500 Internal Server Error"},
+                                {301, "HTTP 301 Moved Permanently"},
+                                {418, "HTTP 418 I'm a teapot"}};
+  MockServer server;
+  HttpClient client(options_for(server));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    server.on("GET", "/x", Reply{.status = c.status, .headers = {{"Retry-After", "7"}}});
+    try {
+      client.get("/x");
+      ADD_FAILURE() << "no failure raised";
+    } catch (const HttpStatusError& error) {
+      EXPECT_EQ(error.status(), c.status);
+      EXPECT_EQ(error.kind(), "HTTPStatusError");
+      EXPECT_EQ(std::string(error.what()), c.message);
+      EXPECT_EQ(error.headers().get("retry-after"), "7");
+    }
+  }
+  server.on("GET", "/ok", Reply{.status = 299});
+  EXPECT_EQ(client.get("/ok").status, 299);
+}
+
+TEST(HttpClient, StatusLineGivesReasonAndStartsFreshHeaders) {
+  struct Case {
+    std::string answer;
+    long status;
+    std::string reason;
+    std::optional<std::string> retry_after;
+  };
+  const std::vector<Case> cases{
+      {"HTTP/1.1 100 Continue\r\nRetry-After: 1\r\n\r\n"
+       "HTTP/1.1 503 Service Unavailable\r\nretry-after: 9\r\nContent-Length: 0\r\n\r\n",
+       503,
+       "Service Unavailable",
+       "9"},
+      {"HTTP/1.1 404\r\nContent-Length: 0\r\n\r\n", 404, "", std::nullopt},
+      {"HTTP/1.1 200 Very Fine Indeed \r\nContent-Length: 2\r\n\r\nok",
+       200,
+       "Very Fine Indeed",
+       std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    RawServer raw(c.answer);
+    HttpOptions options;
+    options.base_url = raw.url();
+    HttpClient client(options);
+    Request request;
+    request.target = "/";
+    const Response response = client.send(request);
+    EXPECT_EQ(response.status, c.status);
+    EXPECT_EQ(response.reason, c.reason);
+    EXPECT_EQ(response.headers.get("Retry-After"), c.retry_after);
+    if (c.status != 200) {
+      try {
+        require_success(response);
+        ADD_FAILURE() << "no failure raised";
+      } catch (const HttpStatusError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "HTTP " + std::to_string(c.status) + (c.reason.empty() ? "" : " " + c.reason));
+      }
+    }
+  }
+}
+
+TEST(HttpClient, PostSendsBodyAndExtraHeaders) {
+  MockServer server;
+  server.on("POST", "/soap", Reply{.body = "<ok/>", .content_type = "text/xml"});
+  HttpClient client(options_for(server));
+
+  const Response response =
+      client.post("/soap", "<call/>", {{"Content-Type", "text/xml"}, {"SOAPAction", "\"x\""}});
+
+  EXPECT_EQ(response.body, "<ok/>");
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "POST");
+  EXPECT_EQ(requests[0].body, "<call/>");
+  EXPECT_EQ(requests[0].header("content-type"), "text/xml");
+  EXPECT_EQ(requests[0].header("soapaction"), "\"x\"");
+  EXPECT_EQ(requests[0].header("authorization"), SECRET);
+}
+
+TEST(HttpClient, RefusedConnectionIsConnectErrorWithoutToken) {
+  ClosedPort closed;
+  HttpOptions options;
+  options.base_url = "http://127.0.0.1:" + std::to_string(closed.port());
+  options.default_headers = {{"Authorization", SECRET}};
+  HttpClient client(options);
+  try {
+    client.get("/");
+    FAIL() << "no failure raised";
+  } catch (const TransportError& error) {
+    EXPECT_EQ(error.kind(), "ConnectError");
+    const std::string message = error.what();
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(message.find('\n'), std::string::npos);
+    EXPECT_EQ(message.find("s3cr3t"), std::string::npos);
+  }
+}
+
+TEST(HttpClient, SilentServerIsReadTimeoutOnFreshAndReusedConnections) {
+  MockServer server;
+  server.on("GET", "/fast", Reply{.body = "{}"});
+  server.on("GET", "/slow", Reply{.body = "{}", .delay = 5s});
+  HttpOptions options = options_for(server);
+  options.timeout = 1s;
+
+  for (const bool reused : {false, true}) {
+    SCOPED_TRACE(reused ? "reused connection" : "fresh connection");
+    HttpClient client(options);
+    if (reused) {
+      client.get("/fast");
+    }
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      client.get("/slow");
+      ADD_FAILURE() << "no failure raised";
+    } catch (const TransportError& error) {
+      EXPECT_EQ(error.kind(), "ReadTimeout") << error.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+  }
+}
+
+TEST(HttpClient, BodyOverTheCapFailsAfterDecoding) {
+  struct Case {
+    std::string content_type; // httplib compresses JSON, not octet streams
+    std::size_t size;
+    bool fits;
+  };
+  const std::vector<Case> cases{{"application/octet-stream", 1000, true},
+                                {"application/octet-stream", 1001, false},
+                                {"application/json", 1000, true},
+                                {"application/json", 1001, false}};
+  MockServer server;
+  HttpOptions options = options_for(server);
+  options.max_body = 1000;
+  HttpClient client(options);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content_type + " " + std::to_string(c.size));
+    server.on(
+        "GET", "/big", Reply{.body = std::string(c.size, 'a'), .content_type = c.content_type});
+    if (c.fits) {
+      EXPECT_EQ(client.get("/big").body.size(), c.size);
+      continue;
+    }
+    try {
+      client.get("/big");
+      ADD_FAILURE() << "no failure raised";
+    } catch (const TransportError& error) {
+      EXPECT_EQ(error.kind(), "ResponseTooLarge") << error.what();
+    }
+  }
+}
+
+TEST(HttpClient, CompressedBodiesAreDecoded) {
+  const std::string gzipped(
+      "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\xcb\x48\xcd\xc9\xc9\xd7\x51\x48\xaf\xca\x2c\xe0"
+      "\x02\x00\x86\x1f\x82\xa4\x0c\x00\x00\x00",
+      32);
+  const std::string json = R"({"items":[)" + std::string(2000, ' ') + "]}";
+  MockServer server;
+  server.on("GET",
+            "/gzip",
+            Reply{.body = gzipped,
+                  .content_type = "application/octet-stream",
+                  .headers = {{"Content-Encoding", "gzip"}}});
+  server.on("GET",
+            "/broken",
+            Reply{.body = "not gzip at all",
+                  .content_type = "application/octet-stream",
+                  .headers = {{"Content-Encoding", "gzip"}}});
+  server.on("GET", "/json", Reply{.body = json});
+  HttpClient client(options_for(server));
+
+  EXPECT_EQ(client.get("/gzip").body, "hello, gzip\n");
+  const Response compressed = client.get("/json");
+  EXPECT_TRUE(compressed.headers.get("content-encoding").has_value());
+  EXPECT_EQ(compressed.body, json);
+  try {
+    client.get("/broken");
+    ADD_FAILURE() << "no failure raised";
+  } catch (const TransportError& error) {
+    EXPECT_EQ(error.kind(), "DecodingError") << error.what();
+  }
+}
+
+TEST(HttpClient, OneConnectionCarriesEveryRequest) {
+  MockServer server;
+  server.on("GET", "/a", Reply{.body = "{}"});
+  server.on("GET", "/b", Reply{.status = 404});
+  HttpClient client(options_for(server));
+  Request missing;
+  missing.target = "/b";
+
+  client.get("/a");
+  client.send(missing);
+  client.get("/a", {{"page", "2"}});
+
+  EXPECT_EQ(server.requests().size(), 3u);
+  EXPECT_EQ(server.connection_count(), 1u);
+}
+
+TEST(HttpClient, HeaderWithLineBreakOrNulIsRefusedBeforeSending) {
+  const std::vector<std::pair<std::string, std::string>> bad{
+      {"X-Token", "abc\r\nX-Injected: 1"},
+      {"X-Token", "abc\ndef"},
+      {"X-Token", "abc\rdef"},
+      {"X-Token", std::string("abc\0def", 7)},
+      {"Bad Name", "v"},
+      {"X:Y", "v"},
+      {"", "v"},
+  };
+  MockServer server;
+  server.on("GET", "/", Reply{.body = "{}"});
+  for (const auto& header : bad) {
+    SCOPED_TRACE(header.first);
+    HttpOptions options = options_for(server);
+    options.default_headers.push_back(header);
+    try {
+      HttpClient refused(options);
+      ADD_FAILURE() << "default header accepted";
+    } catch (const InvalidRequest& error) {
+      EXPECT_EQ(std::string(error.what()).find("abc"), std::string::npos);
+    }
+
+    HttpClient client(options_for(server));
+    Request request;
+    request.target = "/";
+    request.headers = {header};
+    try {
+      client.send(request);
+      ADD_FAILURE() << "request header accepted";
+    } catch (const InvalidRequest& error) {
+      EXPECT_EQ(error.kind(), "InvalidRequest");
+      EXPECT_EQ(std::string(error.what()).find("abc"), std::string::npos);
+    }
+  }
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST(HttpClient, UnusableAddressIsInvalidURL) {
+  HttpOptions options;
+  options.base_url = "ftp://127.0.0.1";
+  HttpClient client(options);
+  try {
+    client.get("/x");
+    FAIL() << "no failure raised";
+  } catch (const TransportError& error) {
+    EXPECT_EQ(error.kind(), "InvalidURL") << error.what();
+  }
+}
+
+TEST(EncodePathSegment, KeepsUnreservedAndEscapesEveryOtherByte) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"alice", "alice"},
+      {"Az09-._~", "Az09-._~"},
+      {"a b", "a%20b"},
+      {"owner/repo", "owner%2Frepo"},
+      {"a?b#c", "a%3Fb%23c"},
+      {"100%", "100%25"},
+      {"+&=:@", "%2B%26%3D%3A%40"},
+      {"é", "%C3%A9"},
+      {"..", "%2E%2E"},
+      {".", "%2E"},
+      {"a..b", "a..b"},
+      {"", ""},
+  };
+  for (const auto& [value, encoded] : cases) {
+    SCOPED_TRACE(value);
+    EXPECT_EQ(encode_path_segment(value), encoded);
+  }
+}
+
+} // namespace
+} // namespace plovrin::net

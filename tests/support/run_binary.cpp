@@ -1,0 +1,88 @@
+#include <net/process.hpp>
+#include <support/run_binary.hpp>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace plovrin::testing {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  std::string pattern = (fs::temp_directory_path() / "plovrin-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error(std::string("cannot create a temporary directory: ") +
+                             std::strerror(errno));
+  }
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+fs::path TempDir::write(const std::string& name, const std::string& content, int mode) const {
+  const fs::path file = path_ / name;
+  fs::create_directories(file.parent_path());
+  {
+    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+    stream << content;
+    if (!stream) {
+      throw std::runtime_error("cannot write " + file.string());
+    }
+  }
+  fs::permissions(file, static_cast<fs::perms>(mode), fs::perm_options::replace);
+  return file;
+}
+
+RunResult run_plovrin(const std::vector<std::string>& args,
+                      const std::map<std::string, std::string>& env) {
+  const TempDir home;
+  const fs::path empty_bin = home.path() / "empty-bin";
+  fs::create_directories(empty_bin);
+
+  std::map<std::string, std::string> environment{
+      {"PATH", empty_bin.string()},
+      {"HOME", home.path().string()},
+      {"XDG_CONFIG_HOME", (home.path() / ".config").string()},
+      {"LANG", "C.UTF-8"},
+  };
+  // Sanitizer settings of the test run reach the binary too.
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) {
+      environment[name] = value;
+    }
+  }
+  for (const auto& [name, value] : env) {
+    environment[name] = value;
+  }
+
+  net::ProcessOptions options;
+  options.timeout = std::chrono::seconds(60);
+  options.environment = environment;
+  const net::ProcessResult process = net::run_process(PLOVRIN_BINARY, args, options);
+
+  RunResult result;
+  result.exit_code = process.signaled ? -process.exit_status : process.exit_status;
+  result.out = process.out;
+  result.err = process.err;
+  return result;
+}
+
+std::string read_test_data(const std::string& relative) {
+  const fs::path file = fs::path(PLOVRIN_TEST_DATA) / relative;
+  std::ifstream stream(file, std::ios::binary);
+  if (!stream) {
+    throw std::runtime_error("cannot read test data " + file.string());
+  }
+  std::ostringstream content;
+  content << stream.rdbuf();
+  return content.str();
+}
+
+} // namespace plovrin::testing
