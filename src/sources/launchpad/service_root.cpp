@@ -119,8 +119,13 @@ bool same_origin(std::string_view url, std::string_view root) {
 
 bool is_loopback(std::string_view url) {
   const auto origin = parse_origin(url);
-  return origin && (origin->host == "localhost" || origin->host == "[::1]" ||
-                    origin->host.starts_with("127."));
+  if (!origin) {
+    return false;
+  }
+  const std::string& host = origin->host;
+  const bool dotted_ipv4 = std::all_of(
+      host.begin(), host.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+  return host == "localhost" || host == "[::1]" || (dotted_ipv4 && host.starts_with("127."));
 }
 
 } // namespace plovrin::sources::launchpad
