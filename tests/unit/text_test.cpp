@@ -67,7 +67,7 @@ TEST(Quoted, FollowsTheQuotingAndEscapingRules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(quoted(c.text), c.expected);
+    EXPECT_EQ(sources::quoted(c.text), c.expected);
   }
 }
 
