@@ -25,7 +25,6 @@ public:
   // member `{name}_link`. Nothing when neither exists or the value is null.
   std::optional<Value> attribute(std::string_view name) const;
 
-  const nlohmann::json& data() const { return data_; }
   const std::string& location() const { return location_; }
 
 private:

@@ -15,18 +15,19 @@
 
 namespace plovrin::sources::launchpad {
 
-// Named arguments of an operation, in the order they are sent. Texts, lists
-// and null are sent as JSON; an object is passed as its self_link text.
+// Named arguments of an operation, in the order they are sent, each as JSON
+// (an object is passed as the text of its self_link). Date-time arguments
+// without a zone are sent as UTC with "+00:00".
 using Arguments = std::vector<std::pair<std::string, nlohmann::json>>;
 
 // A signed-in client of the Launchpad web service (API version "devel"). It
 // signs every request, reads every page of a collection, and reads each
-// linked object once per run. Error answers raise net::HttpStatusError.
+// linked object once per run. Error answers raise net::HttpStatusError; a
+// link away from the service root or a page that is no collection raises
+// Failure.
 class WebService {
 public:
   WebService(ServiceRoot root, AccessToken access);
-
-  const ServiceRoot& root() const { return root_; }
 
   // The person `name` of the `people` collection; nothing when there is none.
   std::optional<Entry> person(const std::string& name);
