@@ -135,8 +135,6 @@ std::string transport_kind(CURLcode code, bool connected, std::string_view messa
   case CURLE_SSL_ENGINE_INITFAILED:
   case CURLE_USE_SSL_FAILED:
     return "TLSError";
-  case CURLE_FILESIZE_EXCEEDED:
-    return "ResponseTooLarge";
   case CURLE_URL_MALFORMAT:
     return "InvalidURL";
   case CURLE_UNSUPPORTED_PROTOCOL:
@@ -284,7 +282,8 @@ struct HttpClient::Impl {
   }
 
   [[noreturn]] void fail(CURLcode code) const {
-    if (too_large) {
+    // Both the announced length and the decoded body are held against the cap.
+    if (too_large || code == CURLE_FILESIZE_EXCEEDED) {
       throw TransportError("ResponseTooLarge",
                            "response body larger than " + std::to_string(options.max_body) +
                                " bytes");
