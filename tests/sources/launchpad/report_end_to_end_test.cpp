@@ -293,9 +293,8 @@ TEST_F(LaunchpadReport, RequestsTheServiceSees) {
     EXPECT_EQ(count("/devel/bugs/" + bug, bug), 1);
   }
   EXPECT_EQ(requests.size(), 1u + 6u + 4u + 4u);
-  // One client for the run: connections are reused, up to the loopback
-  // server's limit of five requests on one connection.
-  EXPECT_EQ(lp.server.connection_count(), (requests.size() + 4) / 5);
+  // One client for the run: its connection carries every request.
+  EXPECT_EQ(lp.server.connection_count(), 1u);
 }
 
 TEST_F(LaunchpadReport, AnonymousRequestsCarryTheApplicationNameOnly) {
