@@ -9,7 +9,8 @@ namespace plovrin::net {
 
 // The request never got a complete answer. Kinds: ConnectError, ConnectTimeout,
 // ReadTimeout, TLSError, NameResolutionError, ResponseTooLarge, InvalidURL,
-// RemoteProtocolError, ReadError, WriteError, TransportError.
+// RemoteProtocolError, ReadError, WriteError, IncompleteRead, DecodingError,
+// TransportError.
 class TransportError : public Failure {
 public:
   using Failure::Failure;

@@ -78,6 +78,17 @@ std::string one_line(std::string_view text) {
   return out;
 }
 
+// The reason phrase comes from the server and may end up on a terminal.
+std::string printable(std::string_view text) {
+  std::string out(text);
+  std::replace_if(
+      out.begin(),
+      out.end(),
+      [](char c) { return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F; },
+      '?');
+  return out;
+}
+
 struct SlistDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
@@ -99,7 +110,8 @@ void global_init() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-std::string transport_kind(CURLcode code, bool connected) {
+// `connected`: the request had been sent. `message`: curl's own text.
+std::string transport_kind(CURLcode code, bool connected, std::string_view message) {
   switch (code) {
   case CURLE_COULDNT_RESOLVE_HOST:
   case CURLE_COULDNT_RESOLVE_PROXY:
@@ -123,11 +135,11 @@ std::string transport_kind(CURLcode code, bool connected) {
   case CURLE_SSL_ENGINE_INITFAILED:
   case CURLE_USE_SSL_FAILED:
     return "TLSError";
-  case CURLE_FILESIZE_EXCEEDED:
-    return "ResponseTooLarge";
   case CURLE_URL_MALFORMAT:
-  case CURLE_UNSUPPORTED_PROTOCOL:
     return "InvalidURL";
+  case CURLE_UNSUPPORTED_PROTOCOL:
+    // Once connected, this is an answer in no HTTP version we accept.
+    return connected ? "RemoteProtocolError" : "InvalidURL";
   case CURLE_GOT_NOTHING:
   case CURLE_WEIRD_SERVER_REPLY:
   case CURLE_HTTP2:
@@ -135,7 +147,9 @@ std::string transport_kind(CURLcode code, bool connected) {
   case CURLE_TOO_MANY_REDIRECTS:
     return "RemoteProtocolError";
   case CURLE_RECV_ERROR:
-    return "ReadError";
+    // curl reports broken chunk framing as a receive error too.
+    return message.find("chunked-encoding") != std::string_view::npos ? "RemoteProtocolError"
+                                                                      : "ReadError";
   case CURLE_SEND_ERROR:
     return "WriteError";
   case CURLE_PARTIAL_FILE:
@@ -156,6 +170,7 @@ struct HttpClient::Impl {
 
   // State of the transfer under way, filled by the callbacks.
   Response response;
+  HeaderList header_lines;
   bool too_large = false;
 
   std::string url_for(const Request& request) const {
@@ -191,13 +206,13 @@ struct HttpClient::Impl {
     const std::string_view line(data, length);
     if (line.starts_with("HTTP/")) {
       // A new status line (after "100 Continue", for instance) starts a fresh response.
-      self->response.headers = Headers{};
+      self->header_lines.clear();
       self->response.reason.clear();
       const auto code_start = line.find(' ');
       const auto reason_start =
           code_start == std::string_view::npos ? code_start : line.find(' ', code_start + 1);
       if (reason_start != std::string_view::npos) {
-        self->response.reason = std::string(trim_blanks(line.substr(reason_start + 1)));
+        self->response.reason = printable(trim_blanks(line.substr(reason_start + 1)));
       }
       return length;
     }
@@ -205,12 +220,17 @@ struct HttpClient::Impl {
     if (trimmed.empty()) {
       return length;
     }
+    if ((line.front() == ' ' || line.front() == '\t') && !self->header_lines.empty()) {
+      // An old-style continuation line extends the previous value.
+      self->header_lines.back().second += " " + std::string(trimmed);
+      return length;
+    }
     const auto colon = trimmed.find(':');
     if (colon == std::string_view::npos) {
       return length;
     }
-    self->response.headers.add(std::string(trim_blanks(trimmed.substr(0, colon))),
-                               std::string(trim_blanks(trimmed.substr(colon + 1))));
+    self->header_lines.emplace_back(std::string(trim_blanks(trimmed.substr(0, colon))),
+                                    std::string(trim_blanks(trimmed.substr(colon + 1))));
     return length;
   }
 
@@ -262,7 +282,8 @@ struct HttpClient::Impl {
   }
 
   [[noreturn]] void fail(CURLcode code) const {
-    if (too_large) {
+    // Both the announced length and the decoded body are held against the cap.
+    if (too_large || code == CURLE_FILESIZE_EXCEEDED) {
       throw TransportError("ResponseTooLarge",
                            "response body larger than " + std::to_string(options.max_body) +
                                " bytes");
@@ -273,7 +294,7 @@ struct HttpClient::Impl {
     if (message.empty()) {
       message = curl_easy_strerror(code);
     }
-    throw TransportError(transport_kind(code, pretransfer > 0), message);
+    throw TransportError(transport_kind(code, pretransfer > 0, message), message);
   }
 };
 
@@ -307,6 +328,7 @@ Response HttpClient::send(const Request& request) {
   }
   const std::string url = impl_->url_for(request);
   impl_->response = Response{};
+  impl_->header_lines.clear();
   impl_->too_large = false;
   impl_->configure(request, url, headers);
   const CURLcode code = curl_easy_perform(impl_->curl);
@@ -315,6 +337,9 @@ Response HttpClient::send(const Request& request) {
     impl_->fail(code);
   }
   curl_easy_getinfo(impl_->curl, CURLINFO_RESPONSE_CODE, &impl_->response.status);
+  for (auto& [name, value] : impl_->header_lines) {
+    impl_->response.headers.add(std::move(name), std::move(value));
+  }
   return std::exchange(impl_->response, Response{});
 }
 

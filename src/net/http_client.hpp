@@ -66,7 +66,8 @@ private:
 const Response& require_success(const Response& response);
 
 // Percent-encodes one path segment: everything but ASCII letters, digits and
-// "-._~" becomes %XX (upper-case hex) per UTF-8 byte.
+// "-._~" becomes %XX (upper-case hex) per UTF-8 byte; "." and ".." are
+// encoded whole so that they stay a name.
 std::string encode_path_segment(std::string_view value);
 
 // Encodes a query name or value ("application/x-www-form-urlencoded" style,

@@ -11,7 +11,7 @@
 namespace plovrin::net {
 
 struct ProcessResult {
-  int exit_status = 0;   // meaningful when `signaled` is false
+  int exit_status = 0;   // the signal number when `signaled` is true
   bool signaled = false; // ended by a signal
   std::string out;
   std::string err;

@@ -1,13 +1,16 @@
 #include <net/http_client.hpp>
 #include <support/mock_server.hpp>
+#include <support/run_binary.hpp>
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -251,6 +254,10 @@ TEST(HttpClient, StatusLineGivesReasonAndStartsFreshHeaders) {
        "Service Unavailable",
        "9"},
       {"HTTP/1.1 404\r\nContent-Length: 0\r\n\r\n", 404, "", std::nullopt},
+      {"HTTP/1.1 429 Too\x1b[31mMany\r\nRetry-After: 1,\r\n 2\r\nContent-Length: 0\r\n\r\n",
+       429,
+       "Too?[31mMany",
+       "1, 2"},
       {"HTTP/1.1 200 Very Fine Indeed \r\nContent-Length: 2\r\n\r\nok",
        200,
        "Very Fine Indeed",
@@ -276,6 +283,28 @@ TEST(HttpClient, StatusLineGivesReasonAndStartsFreshHeaders) {
         EXPECT_EQ(std::string(error.what()),
                   "HTTP " + std::to_string(c.status) + (c.reason.empty() ? "" : " " + c.reason));
       }
+    }
+  }
+}
+
+TEST(HttpClient, BrokenAnswerIsTransportErrorOfItsKind) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"", "RemoteProtocolError"},
+      {"garbage that is no HTTP\r\n\r\n", "RemoteProtocolError"},
+      {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc", "IncompleteRead"},
+      {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", "RemoteProtocolError"},
+  };
+  for (const auto& [answer, kind] : cases) {
+    SCOPED_TRACE(answer);
+    RawServer raw(answer);
+    HttpOptions options;
+    options.base_url = raw.url();
+    HttpClient client(options);
+    try {
+      client.get("/");
+      ADD_FAILURE() << "no failure raised";
+    } catch (const TransportError& error) {
+      EXPECT_EQ(error.kind(), kind) << error.what();
     }
   }
 }
@@ -313,6 +342,56 @@ TEST(HttpClient, RefusedConnectionIsConnectErrorWithoutToken) {
     EXPECT_FALSE(message.empty());
     EXPECT_EQ(message.find('\n'), std::string::npos);
     EXPECT_EQ(message.find("s3cr3t"), std::string::npos);
+  }
+}
+
+// A listener whose accept queue is full: further connection attempts get no
+// answer at all, as from an unreachable host.
+class FullListener {
+public:
+  FullListener() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    ::listen(listener_, 0);
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    for (int& fd : fillers_) {
+      fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    }
+  }
+  ~FullListener() {
+    for (const int fd : fillers_) {
+      ::close(fd);
+    }
+    ::close(listener_);
+  }
+  FullListener(const FullListener&) = delete;
+  FullListener& operator=(const FullListener&) = delete;
+
+  int port() const { return port_; }
+
+private:
+  int listener_ = -1;
+  std::array<int, 3> fillers_{};
+  int port_ = 0;
+};
+
+TEST(HttpClient, UnansweredConnectIsConnectTimeout) {
+  FullListener full;
+  HttpOptions options;
+  options.base_url = "http://127.0.0.1:" + std::to_string(full.port());
+  options.timeout = 500ms;
+  HttpClient client(options);
+  try {
+    client.get("/");
+    FAIL() << "no failure raised";
+  } catch (const TransportError& error) {
+    EXPECT_EQ(error.kind(), "ConnectTimeout") << error.what();
   }
 }
 
@@ -455,6 +534,36 @@ TEST(HttpClient, HeaderWithLineBreakOrNulIsRefusedBeforeSending) {
     }
   }
   EXPECT_TRUE(server.requests().empty());
+}
+
+TEST(HttpClient, UntrustedOrMissingTlsIsTLSError) {
+  const testing::TempDir dir;
+  const auto cert = dir.write("cert.pem", testing::read_test_data("net/self-signed.crt"));
+  const auto key = dir.write("key.pem", testing::read_test_data("net/self-signed.key"));
+  httplib::SSLServer tls(cert.c_str(), key.c_str());
+  tls.Get("/", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("{}", "application/json");
+  });
+  const int tls_port = tls.bind_to_any_port("127.0.0.1");
+  std::thread serving([&tls] { tls.listen_after_bind(); });
+  while (!tls.is_running()) {
+    std::this_thread::sleep_for(1ms);
+  }
+  MockServer plain;
+
+  for (const std::string& url : {"https://127.0.0.1:" + std::to_string(tls_port),
+                                 "https://127.0.0.1:" + std::to_string(plain.port())}) {
+    SCOPED_TRACE(url);
+    HttpClient client(HttpOptions{.base_url = url});
+    try {
+      client.get("/");
+      ADD_FAILURE() << "no failure raised";
+    } catch (const TransportError& error) {
+      EXPECT_EQ(error.kind(), "TLSError") << error.what();
+    }
+  }
+  tls.stop();
+  serving.join();
 }
 
 TEST(HttpClient, UnusableAddressIsInvalidURL) {

@@ -150,10 +150,16 @@ struct MockServer::Impl {
       stop_signal.wait_for(lock, reply.delay, [this] { return stopping; });
     }
     res.status = reply.status;
+    std::string content_type = reply.content_type;
     for (const auto& [name, value] : reply.headers) {
-      res.set_header(name, value);
+      // A Content-Type among the headers wins rather than being sent twice.
+      if (same_name(name, "Content-Type")) {
+        content_type = value;
+      } else {
+        res.set_header(name, value);
+      }
     }
-    res.set_content(reply.body, reply.content_type);
+    res.set_content(reply.body, content_type);
   }
 };
 
@@ -174,8 +180,8 @@ MockServer::MockServer() : impl_(std::make_unique<Impl>()) {
   // An idle connection held open by a client would otherwise delay stop() by seconds.
   server.set_keep_alive_timeout(1);
   // httplib closes a connection after five requests by default, which would
-  // hide whether a client really keeps one connection for a whole run.
-  server.set_keep_alive_max_count(10000);
+  // hide whether a client keeps one connection for a whole run.
+  server.set_keep_alive_max_count(1000);
   impl_->port = server.bind_to_any_port("127.0.0.1");
   if (impl_->port <= 0) {
     throw std::runtime_error("mock server: cannot bind to 127.0.0.1");

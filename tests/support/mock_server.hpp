@@ -18,7 +18,7 @@ struct RecordedRequest {
   std::string path;   // without the query, as sent (still percent-encoded)
   std::string target; // path and query exactly as sent
   Pairs query;        // decoded, in the order sent
-  Pairs headers;      // as received (names as sent)
+  Pairs headers;      // as received (names as sent), grouped by name, not in arrival order
   std::string body;
   int remote_port = 0; // the client's port: one value per connection
 

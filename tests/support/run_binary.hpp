@@ -8,7 +8,7 @@
 namespace plovrin::testing {
 
 struct RunResult {
-  int exit_code = -1;
+  int exit_code = -1; // minus the signal number when a signal ended it
   std::string out;
   std::string err;
 };

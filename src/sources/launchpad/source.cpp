@@ -1,13 +1,36 @@
+#include <sources/launchpad/sign_in.hpp>
 #include <sources/launchpad/source.hpp>
+#include <sources/launchpad/web_service.hpp>
+#include <sources/toolkit/text.hpp>
+
+#include <iostream>
 
 namespace plovrin::sources::launchpad {
 
-LaunchpadSource::LaunchpadSource(LaunchpadOptions) {
-  throw Failure("NotAvailable", "this source is not available in this build yet");
+LaunchpadSource::LaunchpadSource(LaunchpadOptions options)
+    : _service(std::move(options.service)), _anonymous(options.anonymous),
+      _application_name(std::move(options.application_name)),
+      _credentials_file(std::move(options.credentials_file)),
+      _service_root(std::move(options.service_root)), _lp(_connect()) {}
+
+LaunchpadSource::~LaunchpadSource() = default;
+
+std::unique_ptr<WebService> LaunchpadSource::_connect() const {
+  const ServiceRoot root = resolve_service_root(_service, _service_root);
+  if (_anonymous) {
+    return login_anonymously(_application_name, root);
+  }
+  // Standard output carries the report alone; the first-use instructions go
+  // to standard error.
+  return login_with(_application_name, root, _credentials_file, std::cerr);
 }
 
-ActivityReport LaunchpadSource::collect(const std::string&, DateTime, DateTime) {
-  throw Failure("NotAvailable", "this source is not available in this build yet");
+Entry LaunchpadSource::get_person(const std::string& username) {
+  auto person = _lp->person(username);
+  if (!person) {
+    throw LookupFailure("no Launchpad user named " + sources::quoted(username));
+  }
+  return std::move(*person);
 }
 
 } // namespace plovrin::sources::launchpad

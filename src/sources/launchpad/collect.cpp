@@ -1,0 +1,201 @@
+#include <sources/launchpad/error_summary.hpp>
+#include <sources/launchpad/headline.hpp>
+#include <sources/launchpad/operations.hpp>
+#include <sources/launchpad/readers.hpp>
+#include <sources/launchpad/records.hpp>
+#include <sources/launchpad/source.hpp>
+#include <sources/toolkit/dates.hpp>
+#include <sources/toolkit/entries.hpp>
+#include <sources/toolkit/guard.hpp>
+#include <sources/toolkit/merge.hpp>
+
+#include <array>
+
+namespace plovrin::sources::launchpad {
+
+namespace {
+
+// Every status of a bug task: without an explicit list the service returns
+// open tasks only, and a bug closed during the week would be missed.
+constexpr std::array<const char*, 13> BUG_TASK_STATUSES{
+    "New",
+    "Incomplete",
+    "Opinion",
+    "Invalid",
+    "Won't Fix",
+    "Expired",
+    "Confirmed",
+    "Triaged",
+    "In Progress",
+    "Deferred",
+    "Fix Committed",
+    "Fix Released",
+    "Does Not Exist",
+};
+
+constexpr const char* NOTE = "Note: commit-level history is not exposed by the Launchpad REST API; "
+                             "read the branch directly (bzr/git) for per-commit activity.";
+
+template <std::size_t N> nlohmann::json json_list(const std::array<const char*, N>& texts) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const char* text : texts) {
+    list.push_back(text);
+  }
+  return list;
+}
+
+// The entry a bug task leads to; nothing when it has none.
+std::optional<Entry> bug_of(const Entry& task) {
+  auto value = _attr(task, "bug");
+  if (!value || !std::holds_alternative<Entry>(value->content)) {
+    return std::nullopt;
+  }
+  return std::get<Entry>(std::move(value->content));
+}
+
+std::string bug_key(const Entry& bug, const BugRef& record) {
+  if (auto link = _attr_str(bug, "web_link")) {
+    return *link;
+  }
+  if (record.bug_id) {
+    return "bug-" + std::to_string(*record.bug_id);
+  }
+  // Without a number or a link, the service's own address keeps bugs apart.
+  return "bug-?" + bug.location();
+}
+
+std::string mp_entry(const MergeProposal& proposal, const std::string& dates) {
+  return make_entry({_fmt_mp(proposal), dates, proposal.web_link});
+}
+
+std::string repository_entry(const GitRepository& repository) {
+  const std::string title =
+      repository.display_name.value_or(repository.name.value_or(repository.web_link));
+  return make_entry({title,
+                     join_facts({"default branch " + repository.default_branch.value_or("—"),
+                                 "last modified " + fmt_date(repository.date_last_modified)}),
+                     repository.web_link});
+}
+
+std::string bug_entry(const BugRef& bug, const RoleSet& roles) {
+  const std::string number = bug.bug_id ? std::to_string(*bug.bug_id) : "?";
+  return make_entry({"[#" + number + "] " + bug.title,
+                     join_facts({role_list(roles),
+                                 "created " + fmt_date(bug.date_created),
+                                 "updated " + fmt_date(bug.date_last_updated)}),
+                     bug.web_link});
+}
+
+} // namespace
+
+ActivityReport
+LaunchpadSource::collect(const std::string& username, DateTime since, DateTime until) {
+  const Entry person = get_person(username);
+  const auto link = _attr_str(person, "self_link");
+  const nlohmann::json person_link = link ? nlohmann::json(*link) : nlohmann::json(nullptr);
+  const std::string since_text = iso_text(since);
+  const std::string until_text = iso_text(until);
+  Guard guard(_summarize_error);
+  const auto _in_window = [&](const OptionalDateTime& value) {
+    return in_window(value, since, until);
+  };
+
+  std::vector<std::string> authored;
+  if (const auto proposals = guard.safe("merge proposals", [&] {
+        return getMergeProposals(*_lp,
+                                 person,
+                                 {{"created_since", since_text},
+                                  {"created_before", until_text},
+                                  {"status", json_list(MP_STATUSES)}});
+      })) {
+    for (const Entry& item : *proposals) {
+      const MergeProposal proposal = _mp_from(item);
+      authored.push_back(mp_entry(proposal,
+                                  join_facts({"created " + fmt_date(proposal.date_created),
+                                              "merged " + fmt_date(proposal.date_merged)})));
+    }
+  }
+
+  std::vector<std::string> requested;
+  std::vector<std::string> reviewed;
+  if (const auto proposals = guard.safe("review requests", [&] {
+        return getRequestedReviews(*_lp, person, {{"status", json_list(MP_STATUSES)}});
+      })) {
+    for (const Entry& item : *proposals) {
+      const MergeProposal proposal = _mp_from(item);
+      if (_in_window(proposal.date_review_requested)) {
+        requested.push_back(
+            mp_entry(proposal, "requested " + fmt_date(proposal.date_review_requested)));
+      }
+      if (_in_window(proposal.date_reviewed)) {
+        reviewed.push_back(mp_entry(proposal, "reviewed " + fmt_date(proposal.date_reviewed)));
+      }
+    }
+  }
+
+  std::vector<std::string> repositories;
+  if (const auto found = guard.safe("git repositories", [&] {
+        return getRepositories(*_lp,
+                               {{"target", person_link}, {"modified_since_date", since_text}});
+      })) {
+    for (const Entry& item : *found) {
+      const GitRepository repository = _git_repo_from(item);
+      if (!repository.date_last_modified || _in_window(repository.date_last_modified)) {
+        repositories.push_back(repository_entry(repository));
+      }
+    }
+  }
+
+  KeyedMerge<BugRef> bugs;
+  const auto add_bug = [&](const Entry& task, const std::string& role) {
+    const auto bug = bug_of(task);
+    if (!bug) {
+      return;
+    }
+    const BugRef record = _bug_from(*bug, role);
+    bugs.add(bug_key(*bug, record), role, [&] { return record; });
+  };
+  const auto collect_bug_tasks = [&](const std::string& role, Arguments arguments) {
+    arguments.emplace_back("status", json_list(BUG_TASK_STATUSES));
+    const auto tasks =
+        guard.safe("bugs (" + role + ")", [&] { return searchTasks(*_lp, person, arguments); });
+    if (!tasks) {
+      return;
+    }
+    for (const Entry& task : *tasks) {
+      const auto bug = bug_of(task);
+      if (bug && _in_window(_to_naive_utc(_attr(*bug, "date_last_updated")))) {
+        add_bug(task, role);
+      }
+    }
+  };
+  collect_bug_tasks("reported",
+                    {{"bug_reporter", person_link},
+                     {"created_since", since_text},
+                     {"created_before", until_text}});
+  collect_bug_tasks("commented", {{"bug_commenter", person_link}, {"modified_since", since_text}});
+  collect_bug_tasks("assigned", {{"assignee", person_link}, {"modified_since", since_text}});
+
+  std::vector<std::string> bug_entries;
+  for (const auto& found : bugs.records()) {
+    bug_entries.push_back(bug_entry(found.item, found.roles));
+  }
+
+  return ActivityReport{
+      name(),
+      username,
+      since,
+      until,
+      {
+          Section{"Merge proposals authored", std::move(authored)},
+          Section{"New review requests received", std::move(requested)},
+          Section{"Reviews performed", std::move(reviewed)},
+          Section{"Repositories modified", std::move(repositories)},
+          Section{"Bugs", std::move(bug_entries)},
+      },
+      guard.warnings(),
+      NOTE,
+  };
+}
+
+} // namespace plovrin::sources::launchpad

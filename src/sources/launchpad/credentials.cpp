@@ -1,0 +1,186 @@
+#include <model/failure.hpp>
+#include <sources/launchpad/credentials.hpp>
+#include <sources/toolkit/environment.hpp>
+#include <sources/toolkit/text.hpp>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+namespace plovrin::sources::launchpad {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Failure store_failure(const std::string& what, const fs::path& path) {
+  return Failure("CredentialsError",
+                 what + " " + sources::quoted(path.string()) + ": " + std::strerror(errno));
+}
+
+// The keys of the section "[1]"; other sections are ignored.
+std::map<std::string, std::string> read_section(std::istream& in) {
+  std::map<std::string, std::string> values;
+  std::string section;
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::string text = trim(line);
+    if (text.empty() || text.front() == '#' || text.front() == ';') {
+      continue;
+    }
+    if (text.front() == '[' && text.back() == ']') {
+      section = trim(text.substr(1, text.size() - 2));
+      continue;
+    }
+    const auto equals = text.find('=');
+    if (section == "1" && equals != std::string::npos) {
+      values[trim(text.substr(0, equals))] = trim(text.substr(equals + 1));
+    }
+  }
+  return values;
+}
+
+void make_private_directories(const fs::path& directory) {
+  if (directory.empty() || fs::exists(directory)) {
+    return;
+  }
+  make_private_directories(directory.parent_path());
+  if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) {
+    throw store_failure("cannot create the directory", directory);
+  }
+  ::chmod(directory.c_str(), 0700); // the umask must not open it up
+}
+
+void write_all(int fd, const std::string& text, const fs::path& path) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      throw store_failure("cannot write", path);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// A new private file next to its destination, removed unless it is moved there.
+struct PendingFile {
+  std::string path;
+  int fd = -1;
+
+  explicit PendingFile(const fs::path& pattern) : path(pattern.string()) {
+    fd = ::mkstemp(path.data());
+    if (fd < 0) {
+      throw store_failure("cannot create", path);
+    }
+  }
+  ~PendingFile() {
+    if (fd >= 0) {
+      ::close(fd);
+    }
+    if (!path.empty()) {
+      ::unlink(path.c_str());
+    }
+  }
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+
+  void move_to(const fs::path& destination) {
+    ::close(fd);
+    fd = -1;
+    if (::rename(path.c_str(), destination.c_str()) != 0) {
+      throw store_failure("cannot replace", destination);
+    }
+    path.clear();
+  }
+};
+
+std::string file_name_for(const std::string& service_root) {
+  std::string name = "launchpad-";
+  std::string_view rest = service_root;
+  if (const auto scheme_end = rest.find("://"); scheme_end != std::string_view::npos) {
+    name += std::string(rest.substr(0, scheme_end)) + "-";
+    rest.remove_prefix(scheme_end + 3);
+  }
+  while (!rest.empty() && rest.back() == '/') {
+    rest.remove_suffix(1);
+  }
+  for (const char c : rest) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '.' || c == '-';
+    name += plain ? c : '_';
+  }
+  return name + ".ini";
+}
+
+} // namespace
+
+std::optional<AccessToken> load_credentials(const fs::path& path) {
+  std::error_code missing;
+  if (!fs::exists(path, missing)) {
+    return std::nullopt;
+  }
+  std::ifstream in(path);
+  if (!in) {
+    throw store_failure("cannot read the credentials file", path);
+  }
+  std::stringstream content;
+  content << in.rdbuf();
+  if (trim(content.str()).empty()) {
+    return std::nullopt;
+  }
+  const auto values = read_section(content);
+  const auto token = values.find("access_token");
+  const auto secret = values.find("access_secret");
+  if (token == values.end() || secret == values.end() || token->second.empty()) {
+    throw Failure("CredentialsError",
+                  "the credentials file " + sources::quoted(path.string()) +
+                      " holds no OAuth access token; remove it to authorise again");
+  }
+  const auto consumer = values.find("consumer_key");
+  return AccessToken{
+      consumer == values.end() ? "" : consumer->second, token->second, secret->second};
+}
+
+void save_credentials(const fs::path& path, const AccessToken& access) {
+  const fs::path directory = path.parent_path();
+  make_private_directories(directory);
+
+  PendingFile pending((directory.empty() ? fs::path(".") : directory) /
+                      ("." + path.filename().string() + ".XXXXXX"));
+  if (::fchmod(pending.fd, 0600) != 0) {
+    throw store_failure("cannot restrict the permissions of", pending.path);
+  }
+  write_all(pending.fd,
+            "[1]\nconsumer_key = " + access.consumer_key + "\nconsumer_secret = \naccess_token = " +
+                access.token + "\naccess_secret = " + access.secret + "\n",
+            pending.path);
+  if (::fsync(pending.fd) != 0) {
+    throw store_failure("cannot write", pending.path);
+  }
+  pending.move_to(path);
+}
+
+fs::path default_credentials_path(const std::string& service_root) {
+  fs::path base;
+  if (const auto xdg = env_var("XDG_CONFIG_HOME"); xdg && fs::path(*xdg).is_absolute()) {
+    base = *xdg;
+  } else if (const auto home = env_var("HOME"); home && !home->empty()) {
+    base = fs::path(*home) / ".config";
+  } else {
+    throw Failure("CredentialsError",
+                  "neither XDG_CONFIG_HOME nor HOME is set; give --credentials-file");
+  }
+  return base / "plovrin" / file_name_for(service_root);
+}
+
+} // namespace plovrin::sources::launchpad

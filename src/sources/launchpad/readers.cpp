@@ -1,0 +1,88 @@
+#include <sources/launchpad/readers.hpp>
+#include <sources/toolkit/fields.hpp>
+#include <sources/toolkit/text.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace plovrin::sources::launchpad {
+
+namespace {
+
+std::optional<long long> whole_number(const nlohmann::json& value) {
+  if (value.is_number_integer() && !value.is_number_unsigned()) {
+    return value.get<long long>();
+  }
+  if (value.is_number_unsigned()) {
+    const auto n = value.get<unsigned long long>();
+    if (n > static_cast<unsigned long long>(std::numeric_limits<long long>::max())) {
+      return std::nullopt;
+    }
+    return static_cast<long long>(n);
+  }
+  if (value.is_number_float()) {
+    const double cut = std::trunc(value.get<double>());
+    if (!std::isfinite(cut) || std::fabs(cut) >= 9.2e18) {
+      return std::nullopt;
+    }
+    return static_cast<long long>(cut);
+  }
+  if (!value.is_string()) {
+    return std::nullopt;
+  }
+  std::string text = trim(value.get<std::string>());
+  if (text.size() > 1 && text[0] == '+' && text[1] >= '0' && text[1] <= '9') {
+    text.erase(0, 1);
+  }
+  long long n = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return n;
+}
+
+} // namespace
+
+std::optional<Value> _attr(const Entry& object, std::string_view name) {
+  return object.attribute(name);
+}
+
+std::optional<std::string> _attr_str(const Entry& object, std::string_view name) {
+  const auto value = _attr(object, name);
+  if (!value) {
+    return std::nullopt;
+  }
+  std::string text;
+  if (const auto* data = std::get_if<nlohmann::json>(&value->content)) {
+    text = display(*data);
+  } else if (const auto* when = std::get_if<DateTime>(&value->content)) {
+    text = iso_text(*when);
+  } else {
+    text = std::get<Entry>(value->content).location();
+  }
+  if (text.empty()) {
+    return std::nullopt;
+  }
+  return text;
+}
+
+std::optional<long long> _attr_int(const Entry& object, std::string_view name) {
+  const auto value = _attr(object, name);
+  if (!value) {
+    return std::nullopt;
+  }
+  const auto* data = std::get_if<nlohmann::json>(&value->content);
+  return data ? whole_number(*data) : std::nullopt;
+}
+
+OptionalDateTime _to_naive_utc(const std::optional<Value>& value) {
+  if (!value) {
+    return std::nullopt;
+  }
+  const auto* when = std::get_if<DateTime>(&value->content);
+  return when ? OptionalDateTime(*when) : std::nullopt;
+}
+
+} // namespace plovrin::sources::launchpad

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <model/datetime.hpp>
+#include <sources/launchpad/entry.hpp>
+#include <sources/toolkit/entries.hpp>
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace plovrin::sources::launchpad {
+
+// The queue statuses of a merge proposal, as the service names them.
+inline constexpr std::array<const char*, 8> MP_STATUSES{
+    "Work in progress",
+    "Needs review",
+    "Approved",
+    "Rejected",
+    "Merged",
+    "Code failed to merge",
+    "Queued",
+    "Superseded",
+};
+
+// Shown for a bug that the service gives without a link of its own.
+inline constexpr const char* BUG_TRACKER_ROOT = "https://bugs.launchpad.net/";
+
+struct MergeProposal {
+  std::string web_link;
+  std::optional<std::string> commit_message;
+  std::string queue_status;
+  OptionalDateTime date_created;
+  OptionalDateTime date_merged;
+  OptionalDateTime date_review_requested;
+  OptionalDateTime date_reviewed;
+};
+
+struct GitRepository {
+  std::string web_link;
+  std::optional<std::string> name;
+  std::optional<std::string> display_name;
+  std::optional<std::string> default_branch;
+  OptionalDateTime date_last_modified;
+  OptionalDateTime date_last_scanned;
+};
+
+struct BugRef {
+  std::optional<long long> bug_id;
+  std::string title;
+  std::string web_link;
+  OptionalDateTime date_created;
+  OptionalDateTime date_last_updated;
+  RoleSet roles;
+};
+
+MergeProposal _mp_from(const Entry& proposal);
+GitRepository _git_repo_from(const Entry& repository);
+BugRef _bug_from(const Entry& bug, const std::string& role);
+
+} // namespace plovrin::sources::launchpad

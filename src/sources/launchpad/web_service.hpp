@@ -1,0 +1,55 @@
+#pragma once
+
+#include <net/http_client.hpp>
+#include <sources/launchpad/entry.hpp>
+#include <sources/launchpad/oauth.hpp>
+#include <sources/launchpad/service_root.hpp>
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace plovrin::sources::launchpad {
+
+// Named arguments of an operation, in the order they are sent, each as JSON
+// (an object is passed as the text of its self_link). Date-time arguments
+// without a zone are sent as UTC with "+00:00".
+using Arguments = std::vector<std::pair<std::string, nlohmann::json>>;
+
+// A signed-in client of the Launchpad web service (API version "devel"). It
+// signs every request, reads every page of a collection, and reads each
+// linked object once per run. Error answers raise net::HttpStatusError; a
+// link away from the service root or a page that is no collection raises
+// Failure.
+class WebService {
+public:
+  WebService(ServiceRoot root, AccessToken access);
+
+  // The person `name` of the `people` collection; nothing when there is none.
+  std::optional<Entry> person(const std::string& name);
+
+  // The `git_repositories` collection, on which its operations are called.
+  Entry git_repositories();
+
+  // Every entry that the named GET operation `operation` of `resource` returns.
+  std::vector<Entry>
+  call(const Entry& resource, const std::string& operation, const Arguments& arguments);
+
+  // The object at `url`, read once per run.
+  Entry fetch(const std::string& url);
+
+private:
+  net::Response send(const std::string& url, const net::Query& query);
+  std::string checked(const std::string& url) const;
+
+  ServiceRoot root_;
+  AccessToken access_;
+  net::HttpClient http_;
+  std::map<std::string, nlohmann::json> objects_;
+};
+
+} // namespace plovrin::sources::launchpad

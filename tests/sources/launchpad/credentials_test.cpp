@@ -1,0 +1,137 @@
+#include <model/failure.hpp>
+#include <sources/launchpad/credentials.hpp>
+#include <support/run_binary.hpp>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace plovrin::sources::launchpad {
+namespace {
+
+namespace fs = std::filesystem;
+using plovrin::testing::TempDir;
+
+unsigned mode_of(const fs::path& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+std::string content_of(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(LaunchpadCredentials, SavedFileIsPrivateAndReadsBack) {
+  TempDir home;
+  const fs::path path = home.path() / "new" / "deeper" / "lp.ini";
+  const AccessToken access{"plovrin", "ATOK", "SEC&RET=1"};
+
+  save_credentials(path, access);
+
+  EXPECT_EQ(mode_of(path), 0600u);
+  EXPECT_EQ(mode_of(path.parent_path()), 0700u);
+  EXPECT_EQ(mode_of(path.parent_path().parent_path()), 0700u);
+  EXPECT_EQ(content_of(path),
+            "[1]\nconsumer_key = plovrin\nconsumer_secret = \naccess_token = ATOK\n"
+            "access_secret = SEC&RET=1\n");
+  const auto loaded = load_credentials(path);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->consumer_key, "plovrin");
+  EXPECT_EQ(loaded->token, "ATOK");
+  EXPECT_EQ(loaded->secret, "SEC&RET=1");
+}
+
+TEST(LaunchpadCredentials, ReplacingAnOpenFileLeavesItPrivateAndNothingBehind) {
+  TempDir home;
+  const fs::path path = home.write("lp.ini", "old content", 0644);
+
+  save_credentials(path, AccessToken{"plovrin", "NEW", "S"});
+
+  EXPECT_EQ(mode_of(path), 0600u);
+  EXPECT_EQ(load_credentials(path)->token, "NEW");
+  EXPECT_EQ(std::distance(fs::directory_iterator(home.path()), fs::directory_iterator{}), 1);
+}
+
+TEST(LaunchpadCredentials, ReadsTheFileThatOtherClientsWrite) {
+  TempDir home;
+  const fs::path path =
+      home.write("lp.ini",
+                 "[other]\naccess_token = WRONG\n\n"
+                 "[1]\nconsumer_key = System-wide: Debian (host)\n"
+                 "consumer_secret = \naccess_token = ATOK\naccess_secret = ASEC\n");
+  const auto loaded = load_credentials(path);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->consumer_key, "System-wide: Debian (host)");
+  EXPECT_EQ(loaded->token, "ATOK");
+  EXPECT_EQ(loaded->secret, "ASEC");
+}
+
+TEST(LaunchpadCredentials, MissingOrEmptyFileHoldsNoneAndBrokenOneFails) {
+  TempDir home;
+  EXPECT_FALSE(load_credentials(home.path() / "absent.ini"));
+  EXPECT_FALSE(load_credentials(home.write("empty.ini", " \n")));
+
+  const fs::path broken = home.write("broken.ini", "[1]\naccess_secret = TOPSECRET\n");
+  try {
+    load_credentials(broken);
+    FAIL() << "a file without a token was accepted";
+  } catch (const Failure& failure) {
+    EXPECT_THAT(failure.what(), ::testing::HasSubstr(broken.string()));
+    EXPECT_THAT(failure.what(), ::testing::Not(::testing::HasSubstr("TOPSECRET")));
+  }
+}
+
+// Sets or clears an environment variable for the life of the object.
+class ScopedEnv {
+public:
+  ScopedEnv(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {
+    if (const char* old = std::getenv(name_.c_str())) {
+      old_ = old;
+    }
+    set(value);
+  }
+  ~ScopedEnv() { set(old_); }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+  void set(const std::optional<std::string>& value) {
+    if (value) {
+      ::setenv(name_.c_str(), value->c_str(), 1);
+    } else {
+      ::unsetenv(name_.c_str());
+    }
+  }
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+TEST(LaunchpadCredentials, DefaultStoreFollowsXdgThenHome) {
+  TempDir home;
+  ScopedEnv fake_home("HOME", home.path().string());
+  {
+    ScopedEnv xdg("XDG_CONFIG_HOME", (home.path() / "xdg").string());
+    EXPECT_EQ(default_credentials_path("https://api.launchpad.net/"),
+              home.path() / "xdg" / "plovrin" / "launchpad-https-api.launchpad.net.ini");
+    EXPECT_EQ(default_credentials_path("http://127.0.0.1:8080/"),
+              home.path() / "xdg" / "plovrin" / "launchpad-http-127.0.0.1_8080.ini");
+  }
+  for (const std::optional<std::string>& xdg :
+       {std::optional<std::string>{}, std::optional<std::string>{"relative/dir"}}) {
+    ScopedEnv unusable("XDG_CONFIG_HOME", xdg);
+    EXPECT_EQ(default_credentials_path("https://api.staging.launchpad.net/"),
+              home.path() / ".config" / "plovrin" /
+                  "launchpad-https-api.staging.launchpad.net.ini");
+  }
+}
+
+} // namespace
+} // namespace plovrin::sources::launchpad

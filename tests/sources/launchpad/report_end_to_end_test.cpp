@@ -1,0 +1,405 @@
+#include <support/run_binary.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "fake_launchpad.hpp"
+
+namespace plovrin::testing {
+namespace {
+
+using nlohmann::json;
+
+const std::vector<std::string> MP_STATUSES{"Work in progress",
+                                           "Needs review",
+                                           "Approved",
+                                           "Rejected",
+                                           "Merged",
+                                           "Code failed to merge",
+                                           "Queued",
+                                           "Superseded"};
+const std::vector<std::string> BUG_TASK_STATUSES{"New",
+                                                 "Incomplete",
+                                                 "Opinion",
+                                                 "Invalid",
+                                                 "Won't Fix",
+                                                 "Expired",
+                                                 "Confirmed",
+                                                 "Triaged",
+                                                 "In Progress",
+                                                 "Deferred",
+                                                 "Fix Committed",
+                                                 "Fix Released",
+                                                 "Does Not Exist"};
+
+const std::string CODE = "https://code.launchpad.net/~jdoe/";
+
+json proposal(const std::string& number, json fields) {
+  fields["self_link"] = "https://api.launchpad.net/devel/~jdoe/+merge/" + number;
+  fields["web_link"] = CODE + "hello/+git/hello/+merge/" + number;
+  return fields;
+}
+
+// Which of the three bug-task queries a request is.
+std::string bug_role(const RecordedRequest& request) {
+  if (request.param("bug_reporter")) {
+    return "reported";
+  }
+  if (request.param("bug_commenter")) {
+    return "commented";
+  }
+  return request.param("assignee") ? "assigned" : "unknown";
+}
+
+class LaunchpadReport : public ::testing::Test {
+protected:
+  void SetUp() override {
+    lp.on_operation(
+        "getMergeProposals",
+        lp.paged("/devel/~jdoe",
+                 {json::array({proposal("1",
+                                        {{"queue_status", "Merged"},
+                                         {"commit_message", "\n\nFix the build\n\nMore detail."},
+                                         {"date_created", "2024-03-05T10:00:00.123456+00:00"},
+                                         {"date_merged", "2024-03-06T08:12:44+00:00"}})}),
+                  // Created before the window: the service ignores the date
+                  // arguments, so the client drops it.
+                  json::array({proposal("2",
+                                        {{"queue_status", "Merged"},
+                                         {"commit_message", "Old work"},
+                                         {"date_created", "2024-02-01T00:00:00+00:00"}})}),
+                  json::array({proposal(
+                      "3", {{"queue_status", "Needs review"}, {"commit_message", nullptr}})})}));
+    lp.on_operation(
+        "getRequestedReviews",
+        lp.paged("/devel/~jdoe",
+                 {json::array({proposal("11",
+                                        {{"queue_status", "Approved"},
+                                         {"commit_message", "Add tests"},
+                                         {"date_review_requested", "2024-03-05T09:00:00+00:00"},
+                                         {"date_reviewed", "2024-03-07T11:00:00+02:00"}}),
+                               proposal("12",
+                                        {{"queue_status", "Rejected"},
+                                         {"commit_message", "Drop the cache"},
+                                         {"date_review_requested", "2024-02-20T09:00:00+00:00"},
+                                         {"date_reviewed", "2024-03-07T00:00:00Z"}}),
+                               proposal("13",
+                                        {{"queue_status", "Needs review"},
+                                         {"commit_message", "Too late"},
+                                         {"date_review_requested", "2024-03-11T00:00:00+00:00"}}),
+                               proposal("14",
+                                        {{"commit_message", "Tidy"},
+                                         {"date_review_requested", "2024-03-03T00:00:00+00:00"},
+                                         {"date_reviewed", nullptr}})})}));
+    lp.server.on(
+        "GET",
+        "/devel/+git",
+        lp.paged("/devel/+git",
+                 {json::array({{{"web_link", CODE + "hello/+git/hello"},
+                                {"name", "hello"},
+                                {"display_name", "lp:~jdoe/hello"},
+                                {"default_branch", "refs/heads/main"},
+                                {"date_last_modified", "2024-03-06T08:12:44.020311+00:00"}},
+                               {{"web_link", CODE + "+git/scratch"}, {"name", "scratch"}}}),
+                  json::array({{{"web_link", CODE + "+git/later"},
+                                {"name", "later"},
+                                {"date_last_modified", "2024-03-12T00:00:00+00:00"}}})}));
+
+    const auto task = [this](const std::string& bug) {
+      return json{{"bug_link", lp.api("bugs/" + bug)}, {"status", "Fix Released"}};
+    };
+    std::map<std::string, std::vector<json>> tasks{
+        {"reported", {json::array({task("101"), task("102")})}},
+        {"commented", {json::array({task("7"), json{{"status", "New"}}})}},
+        {"assigned", {json::array({task("101")}), json::array({task("9")})}},
+    };
+    lp.on_operation("searchTasks", [this, tasks](const RecordedRequest& request) {
+      return lp.paged("/devel/~jdoe", tasks.at(bug_role(request)))(request);
+    });
+    const std::vector<std::pair<std::string, json>> bugs{
+        {"101",
+         {{"id", 101},
+          {"title", "hello crashes on empty input"},
+          {"web_link", "https://bugs.launchpad.net/bugs/101"},
+          {"date_created", "2024-03-05T10:00:00.123456+00:00"},
+          {"date_last_updated", "2024-03-07T18:22:03+00:00"}}},
+        {"102",
+         {{"id", 102},
+          {"title", "Updated after the window"},
+          {"web_link", "https://bugs.launchpad.net/bugs/102"},
+          {"date_created", "2024-03-05T10:00:00+00:00"},
+          {"date_last_updated", "2024-03-12T00:00:00+00:00"}}},
+        {"7", {{"id", 7}, {"title", ""}, {"date_last_updated", "2024-03-08T00:00:00+00:00"}}},
+        {"9",
+         {{"id", "9"},
+          {"title", "Second"},
+          {"date_created", "2024-03-09T00:00:00Z"},
+          {"date_last_updated", "2024-03-09T12:00:00Z"}}},
+    };
+    for (const auto& [number, bug] : bugs) {
+      lp.server.on("GET", "/devel/bugs/" + number, Reply{.body = bug.dump()});
+    }
+  }
+
+  RunResult run(const std::string& user = "jdoe") const {
+    return run_plovrin({"launchpad",
+                        user,
+                        "--anonymous",
+                        "--service-root",
+                        lp.root(),
+                        "--since",
+                        "2024-03-03",
+                        "--until",
+                        "2024-03-11"});
+  }
+
+  FakeLaunchpad lp;
+};
+
+TEST_F(LaunchpadReport, FullReport) {
+  const RunResult result = run();
+
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.out,
+            "Activity report — launchpad / ~jdoe\n"
+            "Period: 2024-03-03 .. 2024-03-10 (UTC, inclusive)\n"
+            "\n"
+            "Merge proposals authored (2)\n"
+            "  [Merged] Fix the build\n"
+            "    created 2024-03-05 · merged 2024-03-06\n"
+            "    https://code.launchpad.net/~jdoe/hello/+git/hello/+merge/1\n"
+            "  [Needs review] (no commit message)\n"
+            "    created — · merged —\n"
+            "    https://code.launchpad.net/~jdoe/hello/+git/hello/+merge/3\n"
+            "\n"
+            "New review requests received (2)\n"
+            "  [Approved] Add tests\n"
+            "    requested 2024-03-05\n"
+            "    https://code.launchpad.net/~jdoe/hello/+git/hello/+merge/11\n"
+            "  [unknown] Tidy\n"
+            "    requested 2024-03-03\n"
+            "    https://code.launchpad.net/~jdoe/hello/+git/hello/+merge/14\n"
+            "\n"
+            "Reviews performed (2)\n"
+            "  [Approved] Add tests\n"
+            "    reviewed 2024-03-07\n"
+            "    https://code.launchpad.net/~jdoe/hello/+git/hello/+merge/11\n"
+            "  [Rejected] Drop the cache\n"
+            "    reviewed 2024-03-07\n"
+            "    https://code.launchpad.net/~jdoe/hello/+git/hello/+merge/12\n"
+            "\n"
+            "Repositories modified (2)\n"
+            "  lp:~jdoe/hello\n"
+            "    default branch refs/heads/main · last modified 2024-03-06\n"
+            "    https://code.launchpad.net/~jdoe/hello/+git/hello\n"
+            "  scratch\n"
+            "    default branch — · last modified —\n"
+            "    https://code.launchpad.net/~jdoe/+git/scratch\n"
+            "\n"
+            "Bugs (3)\n"
+            "  [#101] hello crashes on empty input\n"
+            "    assigned/reported · created 2024-03-05 · updated 2024-03-07\n"
+            "    https://bugs.launchpad.net/bugs/101\n"
+            "  [#7] (untitled)\n"
+            "    commented · created — · updated 2024-03-08\n"
+            "    https://bugs.launchpad.net/\n"
+            "  [#9] Second\n"
+            "    assigned · created 2024-03-09 · updated 2024-03-09\n"
+            "    https://bugs.launchpad.net/\n"
+            "\n"
+            "Note: commit-level history is not exposed by the Launchpad REST API; read the "
+            "branch directly (bzr/git) for per-commit activity.\n");
+}
+
+TEST_F(LaunchpadReport, RequestsTheServiceSees) {
+  ASSERT_EQ(run().exit_code, 0);
+  const auto requests = lp.server.requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests[0].target, "/devel/~jdoe");
+  for (const auto& request : requests) {
+    EXPECT_EQ(request.method, "GET");
+  }
+
+  // The first page of every query, in order, with its arguments.
+  const std::string person = "\"" + lp.api("~jdoe") + "\"";
+  const json mp_statuses = MP_STATUSES;
+  const json bug_statuses = BUG_TASK_STATUSES;
+  struct Query {
+    std::string path;
+    std::vector<std::pair<std::string, json>> arguments;
+  };
+  const std::vector<Query> expected{
+      {"/devel/~jdoe",
+       {{"ws.op", "getMergeProposals"},
+        {"created_since", "2024-03-03T00:00:00+00:00"},
+        {"created_before", "2024-03-11T00:00:00+00:00"},
+        {"status", mp_statuses}}},
+      {"/devel/~jdoe", {{"ws.op", "getRequestedReviews"}, {"status", mp_statuses}}},
+      {"/devel/+git",
+       {{"ws.op", "getRepositories"},
+        {"target", lp.api("~jdoe")},
+        {"modified_since_date", "2024-03-03T00:00:00+00:00"}}},
+      {"/devel/~jdoe",
+       {{"ws.op", "searchTasks"},
+        {"bug_reporter", lp.api("~jdoe")},
+        {"created_since", "2024-03-03T00:00:00+00:00"},
+        {"created_before", "2024-03-11T00:00:00+00:00"},
+        {"status", bug_statuses}}},
+      {"/devel/~jdoe",
+       {{"ws.op", "searchTasks"},
+        {"bug_commenter", lp.api("~jdoe")},
+        {"modified_since", "2024-03-03T00:00:00+00:00"},
+        {"status", bug_statuses}}},
+      {"/devel/~jdoe",
+       {{"ws.op", "searchTasks"},
+        {"assignee", lp.api("~jdoe")},
+        {"modified_since", "2024-03-03T00:00:00+00:00"},
+        {"status", bug_statuses}}},
+  };
+  std::vector<RecordedRequest> first_pages;
+  std::copy_if(requests.begin(),
+               requests.end(),
+               std::back_inserter(first_pages),
+               [](const RecordedRequest& request) { return request.param("ws.size"); });
+  ASSERT_EQ(first_pages.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(expected[i].arguments.front().second.dump());
+    const RecordedRequest& sent = first_pages[i];
+    EXPECT_EQ(sent.path, expected[i].path);
+    ASSERT_EQ(sent.query.size(), expected[i].arguments.size() + 1);
+    for (std::size_t k = 0; k < expected[i].arguments.size(); ++k) {
+      const auto& [name, value] = expected[i].arguments[k];
+      EXPECT_EQ(sent.query[k].first, name);
+      // Every argument but the operation name travels as JSON.
+      EXPECT_EQ(k == 0 ? json(sent.query[k].second) : json::parse(sent.query[k].second), value);
+    }
+    EXPECT_EQ(sent.query.back(), (std::pair<std::string, std::string>{"ws.size", "300"}));
+  }
+
+  // Later pages are fetched by their links exactly; each bug once.
+  const auto count = [&](const std::string& path, const std::string& tail) {
+    return std::count_if(requests.begin(), requests.end(), [&](const RecordedRequest& request) {
+      return request.path == path && request.target.ends_with(tail);
+    });
+  };
+  const std::string second = "&memo=1&ws.start=1";
+  EXPECT_EQ(count("/devel/~jdoe", second), 2); // proposals and assigned bug tasks
+  EXPECT_EQ(count("/devel/~jdoe", "&memo=2&ws.start=2"), 1);
+  EXPECT_EQ(count("/devel/+git", second), 1);
+  for (const std::string bug : {"101", "102", "7", "9"}) {
+    SCOPED_TRACE(bug);
+    EXPECT_EQ(count("/devel/bugs/" + bug, bug), 1);
+  }
+  EXPECT_EQ(requests.size(), 1u + 6u + 4u + 4u);
+  // One client for the run: its connection carries every request.
+  EXPECT_EQ(lp.server.connection_count(), 1u);
+}
+
+TEST_F(LaunchpadReport, AnonymousRequestsCarryTheApplicationNameOnly) {
+  ASSERT_EQ(run().exit_code, 0);
+  for (const auto& request : lp.server.requests()) {
+    SCOPED_TRACE(request.target);
+    const std::string header = request.header("Authorization").value_or("");
+    EXPECT_TRUE(header.starts_with("OAuth realm=\"OAuth\", oauth_nonce=\"")) << header;
+    // The loopback server percent-decodes header values: "&" arrived as "%26".
+    EXPECT_TRUE(header.ends_with("oauth_signature_method=\"PLAINTEXT\", "
+                                 "oauth_consumer_key=\"plovrin\", oauth_token=\"\", "
+                                 "oauth_signature=\"&\""))
+        << header;
+    EXPECT_EQ(request.header("Accept"), "application/json");
+  }
+}
+
+TEST_F(LaunchpadReport, UnknownPersonEndsTheRunBeforeAnyQuery) {
+  const RunResult result = run("o'neil");
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "error: no Launchpad user named \"o'neil\"\n");
+  const auto requests = lp.server.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].target, "/devel/~o%27neil");
+}
+
+TEST_F(LaunchpadReport, FailedQueriesBecomeWarnings) {
+  lp.on_operation("getMergeProposals", Handler([](const RecordedRequest&) {
+                    return Reply{.status = 503,
+                                 .body = "Unavailable",
+                                 .content_type = "text/plain",
+                                 .headers = {{"X-Lazr-OopsId", "OOPS-5bd1e2"}}};
+                  }));
+  lp.on_operation("getRequestedReviews", Handler([](const RecordedRequest&) {
+                    return Reply{.status = 500,
+                                 .body = "OperationalError",
+                                 .content_type = "text/plain",
+                                 .headers = {{"x-lazr-oopsid", "1A2B3C"}}};
+                  }));
+  lp.server.on("GET",
+               "/devel/+git",
+               Reply{.status = 400,
+                     .body = "modified_since_date: Value doesn't look like a date.",
+                     .content_type = "text/plain"});
+  lp.on_operation(
+      "searchTasks", Handler([this](const RecordedRequest& request) {
+        const std::string role = bug_role(request);
+        if (role == "reported") {
+          return Reply{.body = "<html>maintenance</html>"};
+        }
+        if (role == "commented") {
+          return Reply{.body = json{{"start", 0},
+                                    {"entries", json::array()},
+                                    {"next_collection_link",
+                                     "http://127.0.0.2:" + std::to_string(lp.server.port()) +
+                                         "/devel/~jdoe?ws.start=75"}}
+                                   .dump()};
+        }
+        return Reply{
+            .body = json{{"start", 0}, {"entries", json::array({{{"bug_link", lp.api("bugs/9")}}})}}
+                        .dump()};
+      }));
+
+  const RunResult result = run();
+
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.err, "");
+  const std::string root = lp.root();
+  const std::string warnings =
+      "Warnings (partial data — some queries failed):\n"
+      "  merge proposals: HTTPStatusError: HTTP 503 Service Unavailable OOPS-5bd1e2\n"
+      "  review requests: HTTPStatusError: HTTP 500 Internal Server Error OOPS-1A2B3C\n"
+      "  git repositories: HTTPStatusError: HTTP 400 Bad Request\n"
+      "  bugs (reported): JSONDecodeError: ";
+  const auto at = result.out.find("Warnings");
+  ASSERT_NE(at, std::string::npos) << result.out;
+  EXPECT_EQ(result.out.substr(at, warnings.size()), warnings);
+  EXPECT_NE(result.out.find("\n  bugs (commented): ForeignLink: refusing to follow a link away "
+                            "from " +
+                            root + ": http://127.0.0.2:"),
+            std::string::npos)
+      << result.out;
+  for (const std::string empty : {"Merge proposals authored (0)\n  (none)",
+                                  "New review requests received (0)\n  (none)",
+                                  "Reviews performed (0)\n  (none)",
+                                  "Repositories modified (0)\n  (none)"}) {
+    EXPECT_NE(result.out.find(empty), std::string::npos) << empty;
+  }
+  EXPECT_NE(result.out.find("Bugs (1)\n  [#9] Second\n    assigned · "), std::string::npos);
+  EXPECT_TRUE(result.out.ends_with("per-commit activity.\n"));
+}
+
+TEST_F(LaunchpadReport, FailureWhileReadingABugEndsTheRun) {
+  lp.server.on("GET",
+               "/devel/bugs/7",
+               Reply{.status = 500,
+                     .body = "OperationalError",
+                     .content_type = "text/plain",
+                     .headers = {{"X-Lazr-OopsId", "OOPS-77"}}});
+  const RunResult result = run();
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "error: failed to fetch activity: HTTP 500 Internal Server Error\n");
+}
+
+} // namespace
+} // namespace plovrin::testing

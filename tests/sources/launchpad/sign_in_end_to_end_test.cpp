@@ -1,0 +1,214 @@
+#include <support/run_binary.hpp>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "fake_launchpad.hpp"
+
+namespace plovrin::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+unsigned mode_of(const fs::path& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+std::string content_of(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class LaunchpadSignIn : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const json empty{{"start", 0}, {"entries", json::array()}};
+    for (const std::string operation :
+         {"getMergeProposals", "getRequestedReviews", "searchTasks"}) {
+      lp.on_operation(operation, Handler([empty](const RecordedRequest&) {
+                        return Reply{.body = empty.dump()};
+                      }));
+    }
+    lp.server.on("GET", "/devel/+git", Reply{.body = empty.dump()});
+    lp.server.on("POST",
+                 "/+request-token",
+                 Reply{.body = json{{"oauth_token", "REQTOK"},
+                                    {"oauth_token_secret", "REQSEC"},
+                                    {"oauth_token_consumer", "plovrin"}}
+                                   .dump()});
+  }
+
+  RunResult run(std::vector<std::string> extra) const {
+    std::vector<std::string> args{"launchpad",
+                                  "jdoe",
+                                  "--service-root",
+                                  lp.root(),
+                                  "--since",
+                                  "2024-03-03",
+                                  "--until",
+                                  "2024-03-11"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return run_plovrin(args, {{"XDG_CONFIG_HOME", (home.path() / "xdg").string()}});
+  }
+
+  std::vector<RecordedRequest> requests_to(const std::string& path) const {
+    std::vector<RecordedRequest> found;
+    for (auto& request : lp.server.requests()) {
+      if (request.path == path) {
+        found.push_back(request);
+      }
+    }
+    return found;
+  }
+
+  // Every request to the web service carried the token and its secret.
+  void expect_signed_with(const std::string& token, const std::string& decoded_signature) const {
+    for (const auto& request : lp.server.requests()) {
+      if (request.path.starts_with("/devel/")) {
+        SCOPED_TRACE(request.target);
+        EXPECT_TRUE(request.header("Authorization")
+                        .value_or("")
+                        .ends_with("oauth_consumer_key=\"plovrin\", oauth_token=\"" + token +
+                                   "\", oauth_signature=\"" + decoded_signature + "\""));
+      }
+    }
+  }
+
+  FakeLaunchpad lp;
+  TempDir home;
+};
+
+TEST_F(LaunchpadSignIn, StoredCredentialsSignEveryRequest) {
+  const fs::path file = home.write("lp.ini",
+                                   "[1]\nconsumer_key = plovrin\nconsumer_secret = \n"
+                                   "access_token = ATOK\naccess_secret = S&C\n",
+                                   0600);
+  const RunResult result = run({"--credentials-file", file.string()});
+
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_TRUE(result.out.starts_with("Activity report — launchpad / ~jdoe\n"));
+  EXPECT_TRUE(requests_to("/+request-token").empty());
+  EXPECT_EQ(requests_to("/devel/~jdoe").size(), 6u); // the person and five queries
+  // Sent as "%26S%2526C"; the loopback server decodes header values once.
+  expect_signed_with("ATOK", "&S%26C");
+}
+
+// With the default store (false) or a file named by --credentials-file (true).
+class LaunchpadFirstUse : public LaunchpadSignIn, public ::testing::WithParamInterface<bool> {
+protected:
+  std::vector<std::string> options() const {
+    if (GetParam()) {
+      return {"--credentials-file", store().string()};
+    }
+    return {};
+  }
+  fs::path store() const {
+    if (GetParam()) {
+      return home.path() / "given.ini";
+    }
+    return home.path() / "xdg" / "plovrin" /
+           ("launchpad-http-127.0.0.1_" + std::to_string(lp.server.port()) + ".ini");
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Stores, LaunchpadFirstUse, ::testing::Bool());
+
+TEST_P(LaunchpadFirstUse, AuthorisesStoresAndReuses) {
+  lp.server.on_sequence("POST",
+                        "/+access-token",
+                        {Reply{.status = 401,
+                               .body = "Request token has not yet been reviewed. Try again later.",
+                               .content_type = "text/plain"},
+                         Reply{.status = 401,
+                               .body = "Request token has not yet been reviewed. Try again later.",
+                               .content_type = "text/plain"},
+                         Reply{.body = "oauth_token=ACCTOK&oauth_token_secret=ACC%26SEC",
+                               .content_type = "text/plain"}});
+
+  const RunResult first = run(options());
+  EXPECT_EQ(first.exit_code, 0) << first.err;
+  EXPECT_TRUE(first.out.starts_with("Activity report — launchpad / ~jdoe\n"));
+  EXPECT_NE(first.err.find("\n    " + lp.root() +
+                           "+authorize-token?oauth_token=REQTOK"
+                           "&allow_permission=READ_PUBLIC&allow_permission=READ_PRIVATE\n"),
+            std::string::npos)
+      << first.err;
+  for (const std::string secret : {"REQSEC", "ACCTOK", "ACC&SEC", "ACC%26SEC"}) {
+    EXPECT_EQ(first.err.find(secret), std::string::npos) << secret;
+    EXPECT_EQ(first.out.find(secret), std::string::npos) << secret;
+  }
+
+  const auto request_token = requests_to("/+request-token");
+  ASSERT_EQ(request_token.size(), 1u);
+  EXPECT_EQ(request_token[0].body,
+            "oauth_consumer_key=plovrin&oauth_signature_method=PLAINTEXT&oauth_signature=%26");
+  const auto exchanges = requests_to("/+access-token");
+  ASSERT_EQ(exchanges.size(), 3u);
+  for (const auto& exchange : exchanges) {
+    EXPECT_EQ(exchange.body,
+              "oauth_consumer_key=plovrin&oauth_signature_method=PLAINTEXT"
+              "&oauth_token=REQTOK&oauth_signature=%26REQSEC");
+  }
+  expect_signed_with("ACCTOK", "&ACC%26SEC");
+
+  EXPECT_EQ(mode_of(store()), 0600u);
+  if (!GetParam()) {
+    EXPECT_EQ(mode_of(store().parent_path()), 0700u);
+  }
+  EXPECT_EQ(content_of(store()),
+            "[1]\nconsumer_key = plovrin\nconsumer_secret = \naccess_token = ACCTOK\n"
+            "access_secret = ACC&SEC\n");
+
+  // The next run uses the stored token and asks for none.
+  const RunResult second = run(options());
+  EXPECT_EQ(second.exit_code, 0);
+  EXPECT_EQ(second.err, "");
+  EXPECT_EQ(requests_to("/+request-token").size(), 1u);
+  EXPECT_EQ(requests_to("/+access-token").size(), 3u);
+}
+
+TEST_F(LaunchpadSignIn, RefusedAuthorisationEndsTheRun) {
+  lp.server.on("POST",
+               "/+access-token",
+               Reply{.status = 403,
+                     .body = "End-user refused to authorize request token.",
+                     .content_type = "text/plain"});
+  const RunResult result = run({});
+
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_TRUE(result.err.ends_with("\nerror: the Launchpad authorisation was refused\n"))
+      << result.err;
+  EXPECT_EQ(requests_to("/+access-token").size(), 1u);
+  EXPECT_TRUE(requests_to("/devel/~jdoe").empty());
+  EXPECT_FALSE(fs::exists(home.path() / "xdg" / "plovrin"));
+}
+
+TEST_F(LaunchpadSignIn, NoTokenTravelsInClearTextBeyondTheLoopback) {
+  const RunResult result = run_plovrin(
+      {"launchpad",
+       "jdoe",
+       "--service-root",
+       "http://api.launchpad.invalid/",
+       "--credentials-file",
+       home.write("lp.ini", "[1]\naccess_token = ATOK\naccess_secret = S\n", 0600).string()});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.err,
+            "error: refusing to send OAuth credentials over plain http to "
+            "http://api.launchpad.invalid/; use an https address or --anonymous\n");
+}
+
+} // namespace
+} // namespace plovrin::testing
