@@ -179,6 +179,9 @@ MockServer::MockServer() : impl_(std::make_unique<Impl>()) {
   server.set_tcp_nodelay(true);
   // An idle connection held open by a client would otherwise delay stop() by seconds.
   server.set_keep_alive_timeout(1);
+  // httplib closes a connection after five requests by default, which would
+  // hide whether a client keeps one connection for a whole run.
+  server.set_keep_alive_max_count(1000);
   impl_->port = server.bind_to_any_port("127.0.0.1");
   if (impl_->port <= 0) {
     throw std::runtime_error("mock server: cannot bind to 127.0.0.1");

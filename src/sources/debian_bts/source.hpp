@@ -2,6 +2,7 @@
 
 #include <sources/source.hpp>
 
+#include <cstddef>
 #include <string>
 
 namespace plovrin::sources::debian_bts {
@@ -11,12 +12,21 @@ struct DebianBtsOptions {
   std::string soap_url = "https://bugs.debian.org/cgi-bin/soap.cgi";
 };
 
+// Bugs that an e-mail address filed, and bugs it owns that changed, in the
+// window, from any debbugs instance's SOAP interface.
 class DebianBtsSource : public ActivitySource {
 public:
+  // The most bug numbers whose status one collection fetches.
+  static constexpr std::size_t MAX_BUGS = 500;
+
   explicit DebianBtsSource(DebianBtsOptions options = {});
 
   std::string name() const override { return "debian-bts"; }
   ActivityReport collect(const std::string& username, DateTime since, DateTime until) override;
+
+private:
+  std::string _server; // bug links: "{_server}/{number}"
+  std::string _soap_url;
 };
 
 } // namespace plovrin::sources::debian_bts

@@ -1,13 +1,11 @@
+#include <sources/github/client.hpp>
 #include <sources/github/source.hpp>
+#include <sources/github/token.hpp>
 
 namespace plovrin::sources::github {
 
-GitHubSource::GitHubSource(GitHubOptions) {
-  throw Failure("NotAvailable", "this source is not available in this build yet");
-}
-
-ActivityReport GitHubSource::collect(const std::string&, DateTime, DateTime) {
-  throw Failure("NotAvailable", "this source is not available in this build yet");
-}
+GitHubSource::GitHubSource(GitHubOptions options)
+    : _token(choose_token(options.token, api_root(options.api_url))),
+      _client(client_options(api_root(options.api_url), _token)) {}
 
 } // namespace plovrin::sources::github

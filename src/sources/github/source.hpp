@@ -1,6 +1,9 @@
 #pragma once
 
+#include <net/http_client.hpp>
 #include <sources/source.hpp>
+
+#include <nlohmann/json.hpp>
 
 #include <optional>
 #include <string>
@@ -18,6 +21,19 @@ public:
 
   std::string name() const override { return "github"; }
   ActivityReport collect(const std::string& username, DateTime since, DateTime until) override;
+
+private:
+  // The hits of one search; nothing when the service sends `items` as null.
+  std::optional<nlohmann::json> _search_issues(const std::string& query);
+  nlohmann::json _get_user_repos(const std::string& username);
+  nlohmann::json _get_commits(const std::string& owner,
+                              const std::string& repo,
+                              const std::string& author,
+                              const std::string& since_iso,
+                              const std::string& until_iso);
+
+  std::optional<std::string> _token;
+  net::HttpClient _client;
 };
 
 } // namespace plovrin::sources::github

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <net/http_client.hpp>
+#include <sources/debian_bts/bug_status.hpp>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plovrin::sources::debian_bts {
+
+// The two operations of the debbugs SOAP interface that the source needs, over
+// one HTTP client so that its calls share a connection. Raises SoapFault,
+// SoapDecodeError, net::HttpStatusError (a status outside 200-299 without a
+// SOAP fault) and the transport failures of the HTTP client.
+class SoapClient {
+public:
+  // Requests time out as every HTTP request does (30 s per network wait).
+  explicit SoapClient(std::string endpoint);
+
+  // The numbers of the bugs whose `key` (such as "submitter" or "owner") is `value`.
+  std::vector<BugNumber> get_bugs(std::string_view key, std::string_view value);
+
+  // The status records of the given bugs, in one request; unknown numbers are
+  // left out by the server.
+  std::vector<BugStatus> get_status(const std::vector<BugNumber>& numbers);
+
+private:
+  std::string call(std::string envelope);
+
+  net::HttpClient http_;
+};
+
+} // namespace plovrin::sources::debian_bts

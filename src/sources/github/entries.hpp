@@ -1,0 +1,41 @@
+#pragma once
+
+#include <model/datetime.hpp>
+#include <sources/toolkit/entries.hpp>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace plovrin::sources::github {
+
+using nlohmann::json;
+
+// A pull request the person authored: "[merged]" whenever the service gives a
+// merge time, whatever its state says.
+std::string pull_request_entry(const json& hit);
+
+// A pull request the person reviewed, in the state the service gives it.
+std::string review_entry(const json& hit);
+
+// What the first search to find an issue knew about it.
+struct IssueRecord {
+  std::string number;
+  std::string title;
+  std::string url;
+  OptionalDateTime created;
+  OptionalDateTime updated;
+};
+
+IssueRecord issue_record(const json& hit);
+std::string issue_entry(const IssueRecord& issue, const RoleSet& roles);
+
+// A repository pushed to at `pushed`.
+std::string repository_entry(const json& repo, DateTime pushed);
+
+// The author date of a commit (`commit.author.date`), or nothing.
+OptionalDateTime commit_date(const json& commit);
+
+std::string commit_entry(const std::string& full_name, const json& commit);
+
+} // namespace plovrin::sources::github

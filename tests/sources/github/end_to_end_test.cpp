@@ -1,0 +1,365 @@
+#include <model/datetime.hpp>
+#include <support/mock_server.hpp>
+#include <support/run_binary.hpp>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "github_mock.hpp"
+
+namespace plovrin::testing::github {
+namespace {
+
+using nlohmann::json;
+
+const std::string MISSING_TOKEN =
+    "no GitHub token found (set GITHUB_TOKEN or run `gh auth login`); anonymous rate limit is 60 "
+    "req/hour";
+const std::string WARNINGS_HEADING = "Warnings (partial data — some queries failed):";
+
+std::vector<std::string> github_args(const MockServer& server,
+                                     std::vector<std::string> extra = {}) {
+  std::vector<std::string> args = {"github",
+                                   "jacquev6",
+                                   "--since",
+                                   "2020-03-10",
+                                   "--until",
+                                   "2020-03-23",
+                                   "--api-url",
+                                   server.url() + "/"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return args;
+}
+
+void route_recorded_account(MockServer& server) {
+  route_searches(server,
+                 {{"authored", fixture_reply("search_issues_prs_open_draft_and_merged.json")},
+                  {"reviewed", fixture_reply("search_issues_prs_closed.json")},
+                  {"reported", fixture_reply("search_issues_plain_issues.json")},
+                  {"commented", fixture_reply("search_issues_issues_closed.json")},
+                  {"assigned", fixture_reply("search_issues_plain_issues.json")}});
+  server.on("GET", "/users/jacquev6/repos", fixture_reply("users_repos.json"));
+  server.on("GET", "/repos/jacquev6/DrawTurksHead/commits", fixture_reply("repo_commits.json"));
+  server.on("GET",
+            "/repos/jacquev6/vincent-jacques.net/commits",
+            fixture_reply("repo_commits_null_author.json"));
+}
+
+// The headers the program sets itself carry the fixed values; Authorization
+// only when there is a token. (The mock server sorts the headers it receives,
+// so their order is checked where the client is set up.)
+void expect_own_headers(const RecordedRequest& request,
+                        const std::optional<std::string>& authorization) {
+  EXPECT_EQ(request.header("Accept"), "application/vnd.github+json");
+  EXPECT_EQ(request.header("X-GitHub-Api-Version"), "2022-11-28");
+  EXPECT_EQ(request.header("User-Agent"), "plovrin");
+  EXPECT_EQ(request.header("Authorization"), authorization);
+}
+
+TEST(GitHubEndToEnd, RecordedAccountGivesTheFullReportOverOneConnection) {
+  MockServer server;
+  route_recorded_account(server);
+
+  const RunResult run = run_plovrin(github_args(server, {"--token", "ghp_test"}));
+
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, read_test_data("github/full_report.txt"));
+
+  const std::vector<RecordedRequest> requests = server.requests();
+  std::vector<std::string> targets;
+  for (const RecordedRequest& request : requests) {
+    SCOPED_TRACE(request.target);
+    EXPECT_EQ(request.method, "GET");
+    expect_own_headers(request, "Bearer ghp_test");
+    targets.push_back(request.path);
+  }
+  EXPECT_EQ(targets,
+            (std::vector<std::string>{"/search/issues",
+                                      "/search/issues",
+                                      "/search/issues",
+                                      "/search/issues",
+                                      "/search/issues",
+                                      "/users/jacquev6/repos",
+                                      "/repos/jacquev6/DrawTurksHead/commits",
+                                      "/repos/jacquev6/vincent-jacques.net/commits"}));
+  ASSERT_EQ(requests.size(), 8u);
+  EXPECT_EQ(requests[0].query,
+            (Pairs{{"q", "author:jacquev6 type:pr created:2020-03-10..2020-03-23"},
+                   {"per_page", "100"}}));
+  EXPECT_EQ(requests[5].query, (Pairs{{"sort", "updated"}, {"per_page", "100"}}));
+  EXPECT_EQ(requests[6].query,
+            (Pairs{{"author", "jacquev6"},
+                   {"since", "2020-03-10T00:00:00Z"},
+                   {"until", "2020-03-23T00:00:00Z"},
+                   {"per_page", "100"}}));
+  EXPECT_EQ(server.connection_count(), 1u);
+}
+
+TEST(GitHubEndToEnd, AnonymousRunSendsNoTokenAndWarnsAboutItFirst) {
+  MockServer server;
+  route_searches(server, {{"authored", json_reply({{"message", "boom"}}, 500)}});
+  server.on("GET", "/users/jacquev6/repos", json_reply({{"message", "boom"}}, 500));
+
+  const RunResult run = run_plovrin(github_args(server));
+
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(run.out.ends_with("\n\n" + WARNINGS_HEADING + "\n  " + MISSING_TOKEN +
+                                "\n  PRs authored: HTTP 500\n  repositories: HTTP 500\n"))
+      << run.out;
+  const std::vector<RecordedRequest> requests = server.requests();
+  EXPECT_EQ(requests.size(), 6u);
+  for (const RecordedRequest& request : requests) {
+    expect_own_headers(request, std::nullopt);
+  }
+}
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A fake `gh` that notes its arguments next to itself, then does `body`.
+std::string fake_gh(const std::string& body) {
+  return "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"${0%/*}/gh-args\"\n" + body + "\n";
+}
+
+struct DiscoveryCase {
+  std::string name;
+  std::optional<std::string> gh; // script body; nothing: no `gh` at all
+  std::map<std::string, std::string> env;
+  std::vector<std::string> extra_args;
+  std::optional<std::string> authorization;
+  bool gh_started;
+};
+
+TEST(GitHubEndToEnd, TokenIsTakenFromOptionEnvironmentOrGh) {
+  const std::vector<DiscoveryCase> cases = {
+      {"gh prints the token and a line break",
+       "printf 'gho_from_gh\\n'",
+       {},
+       {},
+       "Bearer gho_from_gh",
+       true},
+      {"gh prints nothing", "exit 0", {}, {}, std::nullopt, true},
+      {"gh is not signed in",
+       "echo 'You are not logged into any GitHub hosts.' >&2; exit 1",
+       {},
+       {},
+       std::nullopt,
+       true},
+      {"gh is killed by a signal", "kill -9 $$", {}, {}, std::nullopt, true},
+      {"no gh on the search path", std::nullopt, {}, {}, std::nullopt, false},
+      {"GITHUB_TOKEN wins over gh",
+       "printf 'gho_from_gh\\n'",
+       {{"GITHUB_TOKEN", "env_token"}},
+       {},
+       "Bearer env_token",
+       false},
+      {"empty GITHUB_TOKEN falls through to gh",
+       "printf 'gho_from_gh\\n'",
+       {{"GITHUB_TOKEN", ""}},
+       {},
+       "Bearer gho_from_gh",
+       true},
+      {"--token wins over everything",
+       "printf 'gho_from_gh\\n'",
+       {{"GITHUB_TOKEN", "env_token"}},
+       {"--token", "option_token"},
+       "Bearer option_token",
+       false},
+      {"empty --token is no token",
+       "printf 'gho_from_gh\\n'",
+       {{"GITHUB_TOKEN", "env_token"}},
+       {"--token", ""},
+       "Bearer env_token",
+       false},
+  };
+  for (const DiscoveryCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MockServer server;
+    TempDir bin;
+    if (c.gh) {
+      bin.write("gh", fake_gh(*c.gh), 0755);
+    }
+    std::map<std::string, std::string> env = c.env;
+    env["PATH"] = bin.path().string();
+
+    const RunResult run = run_plovrin(github_args(server, c.extra_args), env);
+
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.find("logged"), std::string::npos);
+    const std::vector<RecordedRequest> requests = server.requests();
+    ASSERT_EQ(requests.size(), 6u);
+    for (const RecordedRequest& request : requests) {
+      expect_own_headers(request, c.authorization);
+    }
+    EXPECT_EQ(run.out.find(MISSING_TOKEN) != std::string::npos, !c.authorization.has_value());
+    const bool started = std::filesystem::exists(bin.path() / "gh-args");
+    EXPECT_EQ(started, c.gh_started);
+    if (started) {
+      // The token of github.com must not go to another server.
+      EXPECT_EQ(read_file(bin.path() / "gh-args"),
+                "auth\ntoken\n--hostname\n127.0.0.1:" + std::to_string(server.port()) + "\n");
+    }
+  }
+}
+
+TEST(GitHubEndToEnd, GhThatHangsIsGivenUpAfterFiveSeconds) {
+  MockServer server;
+  TempDir bin;
+  bin.write("gh", fake_gh("exec /bin/sleep 30"), 0755);
+
+  const auto started = std::chrono::steady_clock::now();
+  const RunResult run = run_plovrin(github_args(server), {{"PATH", bin.path().string()}});
+  const auto elapsed = std::chrono::steady_clock::now() - started;
+
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find(MISSING_TOKEN), std::string::npos);
+  EXPECT_GE(elapsed, std::chrono::milliseconds(4500));
+  EXPECT_LT(elapsed, std::chrono::seconds(15));
+  EXPECT_EQ(server.requests().size(), 6u);
+}
+
+TEST(GitHubEndToEnd, TokenThatCannotBeAHeaderEndsTheRunWithoutShowingIt) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> extra_args;
+    std::string gh;
+  };
+  const std::vector<Case> cases = {
+      {"option with a line break", {"--token", "SeCrEt\nhalf"}, "exit 1"},
+      {"gh output with an inner line break", {}, "printf 'SeCrEt\\nhalf\\n'"},
+      {"gh output with a carriage return", {}, "printf 'SeCrEt\\rhalf'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MockServer server;
+    TempDir bin;
+    bin.write("gh", fake_gh(c.gh), 0755);
+
+    const RunResult run =
+        run_plovrin(github_args(server, c.extra_args), {{"PATH", bin.path().string()}});
+
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.starts_with("error: ")) << run.err;
+    EXPECT_EQ(run.err.find("SeCrEt"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("half"), std::string::npos) << run.err;
+    EXPECT_TRUE(server.requests().empty());
+  }
+}
+
+TEST(GitHubEndToEnd, GhThatCannotBeStartedEndsTheRun) {
+  MockServer server;
+  TempDir bin;
+  bin.write("gh", fake_gh("printf 'gho_from_gh\\n'"), 0644);
+
+  const RunResult run = run_plovrin(github_args(server), {{"PATH", bin.path().string()}});
+
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(run.err.starts_with("error: ")) << run.err;
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST(GitHubEndToEnd, FailedQueriesAreWarningsAndTheReportIsStillPrinted) {
+  MockServer server;
+  Reply not_json;
+  not_json.body = "<html>unicorn</html>";
+  not_json.content_type = "text/html";
+  route_searches(server,
+                 {{"authored",
+                   fixture_reply("error_403_rate_limit_primary.json",
+                                 403,
+                                 {{"x-ratelimit-remaining", "0"}, {"x-ratelimit-limit", "60"}})},
+                  {"reviewed", not_json}});
+  server.on("GET",
+            "/users/jacquev6/repos",
+            json_reply({{{"full_name", "jacquev6/empty"}, {"pushed_at", "2020-03-11T00:00:00Z"}},
+                        {{"full_name", "jacquev6/full"}, {"pushed_at", "2020-03-12T00:00:00Z"}}}));
+  server.on("GET",
+            "/repos/jacquev6/empty/commits",
+            fixture_reply("error_409_empty_repository.quoted.json", 409));
+  server.on("GET", "/repos/jacquev6/full/commits", fixture_reply("repo_commits.json"));
+
+  const RunResult run = run_plovrin(github_args(server, {"--token", "t"}));
+
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  const std::string warnings = "\n\n" + WARNINGS_HEADING +
+                               "\n  PRs authored: HTTP 403 (rate limited)\n" +
+                               "  PRs reviewed: JSONDecodeError: ";
+  const std::size_t at = run.out.find(warnings);
+  ASSERT_NE(at, std::string::npos) << run.out;
+  EXPECT_TRUE(run.out.ends_with("\n  commits (jacquev6/empty): HTTP 409\n")) << run.out;
+  EXPECT_NE(run.out.find("Repositories modified (2)\n"), std::string::npos);
+  EXPECT_NE(run.out.find("Commits pushed (2)\n  jacquev6/full: Fixing lint errors"),
+            std::string::npos);
+}
+
+TEST(GitHubEndToEnd, RefusedConnectionStillPrintsTheReport) {
+  std::string address;
+  {
+    MockServer gone;
+    address = gone.url();
+  }
+  const RunResult run = run_plovrin({"github", "alice", "--api-url", address, "--token", "t"});
+
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  for (const std::string label : {"PRs authored",
+                                  "PRs reviewed",
+                                  "issues (reported)",
+                                  "issues (commented)",
+                                  "issues (assigned)",
+                                  "repositories"}) {
+    EXPECT_NE(run.out.find("\n  " + label + ": ConnectError: "), std::string::npos) << label;
+  }
+  EXPECT_NE(run.out.find("Commits pushed (0)\n  (none)\n"), std::string::npos) << run.out;
+}
+
+TEST(GitHubEndToEnd, DefaultWindowRunsFromSevenDaysAgoToTomorrow) {
+  using namespace std::chrono;
+  const auto today_now = [] { return DateTime(floor<days>(system_clock::now())); };
+  const DateTime today = today_now();
+  MockServer server;
+  route_searches(server, {});
+  server.on("GET",
+            "/users/alice/repos",
+            json_reply({{{"full_name", "alice/today"}, {"pushed_at", iso_text(today) + "Z"}}}));
+  server.on("GET", "/repos/alice/today/commits", json_reply(json::array()));
+
+  const RunResult run = run_plovrin({"github", "alice", "--api-url", server.url(), "--token", "t"});
+  if (today_now() != today) {
+    GTEST_SKIP() << "the day changed during the run";
+  }
+
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.out.find("Period: " + date_text(today - days(7)) + " .. " + date_text(today) +
+                         " (UTC, inclusive)\n"),
+            std::string::npos)
+      << run.out;
+  const std::vector<RecordedRequest> requests = server.requests();
+  ASSERT_EQ(requests.size(), 7u);
+  EXPECT_EQ(requests[0].param("q"),
+            "author:alice type:pr created:" + date_text(today - days(7)) + ".." +
+                date_text(today + days(1)));
+  EXPECT_EQ(requests[6].param("since"), date_text(today - days(7)) + "T00:00:00Z");
+  EXPECT_EQ(requests[6].param("until"), date_text(today + days(1)) + "T00:00:00Z");
+}
+
+} // namespace
+} // namespace plovrin::testing::github

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <support/mock_server.hpp>
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <string>
+
+namespace plovrin::testing::github {
+
+// The search step a query text belongs to: "authored", "reviewed",
+// "reported", "commented" or "assigned"; empty for anything else.
+std::string search_step(const std::string& q);
+
+// A JSON answer.
+Reply json_reply(const nlohmann::json& body, int status = 200, Pairs headers = {});
+
+// A search answer with these hits.
+Reply hits_reply(const nlohmann::json& items);
+
+// An answer whose body is tests/data/github/<name>.
+Reply fixture_reply(const std::string& name, int status = 200, Pairs headers = {});
+
+// Answers /search/issues by step; steps not in the map find nothing.
+void route_searches(MockServer& server, std::map<std::string, Reply> by_step);
+
+} // namespace plovrin::testing::github
