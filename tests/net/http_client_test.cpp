@@ -468,15 +468,18 @@ TEST(HttpClient, OneConnectionCarriesEveryRequest) {
   MockServer server;
   server.on("GET", "/a", Reply{.body = "{}"});
   server.on("GET", "/b", Reply{.status = 404});
+  server.on("POST", "/c", Reply{.body = "{}"});
   HttpClient client(options_for(server));
   Request missing;
   missing.target = "/b";
 
-  client.get("/a");
-  client.send(missing);
-  client.get("/a", {{"page", "2"}});
+  for (int page = 1; page <= 4; ++page) {
+    client.get("/a", {{"page", std::to_string(page)}});
+    client.send(missing);
+  }
+  client.post("/c", "{}", {{"Content-Type", "application/json"}});
 
-  EXPECT_EQ(server.requests().size(), 3u);
+  EXPECT_EQ(server.requests().size(), 9u);
   EXPECT_EQ(server.connection_count(), 1u);
 }
 
