@@ -8,8 +8,8 @@ namespace {
 
 using nlohmann::json;
 
-// A `username` that is missing or not a text never names anybody, so it
-// counts as the empty text.
+// A `username` that is missing or not a text counts as the empty text, so it
+// matches no real name.
 std::string username_of(const json& user) {
   const auto found = user.find("username");
   return found != user.end() && found->is_string() ? found->get<std::string>() : std::string();
