@@ -1,4 +1,5 @@
 #include <support/mock_server.hpp>
+#include <support/run_binary.hpp>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -91,8 +92,10 @@ TEST_F(GitLabCollect, EventsAreTestedAgainstTheWindowAndLookUpTheirProjects) {
                 event({{"project_id", 99}, {"push_data", push}}, "pushed", "2024-03-02T23:59:59Z"),
             })));
   server.on("GET", "/api/v4/projects/5", body({{"path_with_namespace", "g/p"}, {"web_url", "W"}}));
-  server.on("GET", "/api/v4/projects/6", Reply{404, R"({"message":"404 Project Not Found"})"});
-  server.on("GET", "/api/v4/projects/0", Reply{404, R"({"message":"404 Project Not Found"})"});
+  const Reply not_found{
+      404, testing::read_test_data("gitlab/error_404_project_not_found.from-source.json")};
+  server.on("GET", "/api/v4/projects/6", not_found);
+  server.on("GET", "/api/v4/projects/0", not_found);
 
   const ActivityReport report = collect();
 
