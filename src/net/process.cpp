@@ -147,31 +147,48 @@ pid_t spawn(const std::string& program,
   return pid;
 }
 
-// The child's wait status once it has ended; nothing while it runs.
-std::optional<int> try_reap(pid_t pid, const std::string& program) {
-  while (true) {
-    int status = 0;
-    const pid_t done = ::waitpid(pid, &status, WNOHANG);
-    if (done == pid) {
-      return status;
-    }
-    if (done == 0) {
-      return std::nullopt;
-    }
-    if (errno != EINTR) {
-      throw ProcessError("could not wait for " + quoted_name(program) + ": " +
-                         std::strerror(errno));
+// A started child: killed with its process group and collected unless it
+// has ended and been collected, so that no failure leaves it behind.
+class Child {
+public:
+  Child(pid_t pid, const std::string& program) : pid_(pid), program_(program) {}
+  ~Child() {
+    if (!collected_) {
+      ::kill(-pid_, SIGKILL);
+      ::kill(pid_, SIGKILL);
+      int status = 0;
+      while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+      }
     }
   }
-}
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
 
-void kill_and_reap(pid_t pid) {
-  ::kill(-pid, SIGKILL);
-  ::kill(pid, SIGKILL);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  // The wait status once the child has ended; nothing while it runs.
+  std::optional<int> try_collect() {
+    while (true) {
+      int status = 0;
+      const pid_t done = ::waitpid(pid_, &status, WNOHANG);
+      if (done == pid_) {
+        collected_ = true;
+        return status;
+      }
+      if (done == 0) {
+        return std::nullopt;
+      }
+      if (errno != EINTR) {
+        collected_ = true;
+        throw ProcessError("could not wait for " + quoted_name(program_) + ": " +
+                           std::strerror(errno));
+      }
+    }
   }
-}
+
+private:
+  pid_t pid_;
+  const std::string& program_;
+  bool collected_ = false;
+};
 
 enum class ReadState { Data, Empty, Closed };
 
@@ -197,12 +214,6 @@ void read_rest(Fd& fd, std::string& sink) {
   }
 }
 
-[[noreturn]] void time_out(pid_t pid, const std::string& program, std::chrono::milliseconds limit) {
-  kill_and_reap(pid);
-  throw ProcessTimeout(quoted_name(program) + " did not finish within " +
-                       std::to_string(limit.count()) + " ms");
-}
-
 } // namespace
 
 ProcessResult run_process(const std::string& program,
@@ -213,7 +224,7 @@ ProcessResult run_process(const std::string& program,
   make_pipe(out);
   make_pipe(err);
   const auto deadline = Clock::now() + options.timeout;
-  const pid_t pid = spawn(program, args, options, out, err);
+  Child child(spawn(program, args, options, out, err), program);
   out.write.close();
   err.write.close();
 
@@ -226,7 +237,9 @@ ProcessResult run_process(const std::string& program,
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) {
-      time_out(pid, program, options.timeout);
+      // Leaving kills the child and its group.
+      throw ProcessTimeout(quoted_name(program) + " did not finish within " +
+                           std::to_string(options.timeout.count()) + " ms");
     }
     // Short waits, so that an ended child is noticed even while a pipe stays
     // open, and shorter ones once both are closed and only its end is awaited.
@@ -235,7 +248,6 @@ ProcessResult run_process(const std::string& program,
     const int ready =
         ::poll(fds.data(), fds.size(), static_cast<int>(std::min<long long>(left, step)));
     if (ready < 0 && errno != EINTR) {
-      kill_and_reap(pid);
       throw ProcessError("could not read from " + quoted_name(program) + ": " +
                          std::strerror(errno));
     }
@@ -246,10 +258,9 @@ ProcessResult run_process(const std::string& program,
       read_some(err.read, result.err);
     }
     if (result.out.size() > MAX_OUTPUT || result.err.size() > MAX_OUTPUT) {
-      kill_and_reap(pid);
       throw ProcessError(quoted_name(program) + " wrote more output than expected");
     }
-    status = try_reap(pid, program);
+    status = child.try_collect();
   }
   read_rest(out.read, result.out);
   read_rest(err.read, result.err);

@@ -32,28 +32,28 @@ HttpOptions options_for(const MockServer& server) {
   return options;
 }
 
-// A socket bound to a loopback port that never listens: connecting to it is refused.
-class ClosedPort {
+// A TCP socket bound to a free loopback port. Until it listens, connecting to
+// that port is refused.
+class LoopbackSocket {
 public:
-  ClosedPort() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+  LoopbackSocket() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    address_.sin_family = AF_INET;
+    address_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address_);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&address_), sizeof(address_));
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address_), &length);
   }
-  ~ClosedPort() { ::close(fd_); }
-  ClosedPort(const ClosedPort&) = delete;
-  ClosedPort& operator=(const ClosedPort&) = delete;
+  ~LoopbackSocket() { ::close(fd_); }
+  LoopbackSocket(const LoopbackSocket&) = delete;
+  LoopbackSocket& operator=(const LoopbackSocket&) = delete;
 
-  int port() const { return port_; }
+  int fd() const { return fd_; }
+  const sockaddr_in& address() const { return address_; }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(ntohs(address_.sin_port)); }
 
 private:
-  int fd_ = -1;
-  int port_ = 0;
+  int fd_;
+  sockaddr_in address_{};
 };
 
 // Accepts one connection, keeps the raw bytes of its request head (which the
@@ -62,52 +62,70 @@ class RawServer {
 public:
   explicit RawServer(
       std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
-      : listener_(::socket(AF_INET, SOCK_STREAM, 0)), answer_(std::move(answer)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    ::listen(listener_, 1);
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+      : answer_(std::move(answer)) {
+    ::listen(socket_.fd(), 1);
     thread_ = std::thread([this] { serve_once(); });
   }
   ~RawServer() {
-    thread_.join();
-    ::close(listener_);
+    if (thread_.joinable()) {
+      thread_.join();
+    }
   }
   RawServer(const RawServer&) = delete;
   RawServer& operator=(const RawServer&) = delete;
 
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string url() const { return socket_.url(); }
   // The request head; call after the client has its answer.
   std::string head() {
     thread_.join();
-    thread_ = std::thread([] {});
     return head_;
   }
 
 private:
   void serve_once() {
-    const int connection = ::accept(listener_, nullptr, nullptr);
-    char buffer[4096];
+    const int connection = ::accept(socket_.fd(), nullptr, nullptr);
+    std::array<char, 4096> buffer{};
     while (head_.find("\r\n\r\n") == std::string::npos) {
-      const ssize_t count = ::read(connection, buffer, sizeof(buffer));
+      const ssize_t count = ::read(connection, buffer.data(), buffer.size());
       if (count <= 0) {
         break;
       }
-      head_.append(buffer, static_cast<std::size_t>(count));
+      head_.append(buffer.data(), static_cast<std::size_t>(count));
     }
     static_cast<void>(::write(connection, answer_.data(), answer_.size()));
     ::close(connection);
   }
 
-  int listener_;
+  LoopbackSocket socket_;
   std::string answer_;
-  int port_ = 0;
   std::string head_;
   std::thread thread_;
+};
+
+// A listener whose accept queue is full: further connection attempts get no
+// answer at all, as from an unreachable host.
+class FullListener {
+public:
+  FullListener() {
+    ::listen(socket_.fd(), 0);
+    for (int& fd : fillers_) {
+      fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      ::connect(fd, reinterpret_cast<const sockaddr*>(&socket_.address()), sizeof(sockaddr_in));
+    }
+  }
+  ~FullListener() {
+    for (const int fd : fillers_) {
+      ::close(fd);
+    }
+  }
+  FullListener(const FullListener&) = delete;
+  FullListener& operator=(const FullListener&) = delete;
+
+  std::string url() const { return socket_.url(); }
+
+private:
+  LoopbackSocket socket_;
+  std::array<int, 3> fillers_{};
 };
 
 TEST(HttpClient, SendsQueryParametersInOrderAndEncoded) {
@@ -162,9 +180,9 @@ TEST(HttpClient, SendsHeadersInOrderAndReplacesCurlDefaults) {
 TEST(HttpClient, AbsoluteTargetIgnoresBaseAddress) {
   MockServer server;
   server.on("GET", "/elsewhere", Reply{.body = "{}"});
-  ClosedPort unused;
+  const LoopbackSocket unused;
   HttpOptions options;
-  options.base_url = "http://127.0.0.1:" + std::to_string(unused.port());
+  options.base_url = unused.url();
   HttpClient client(options);
 
   EXPECT_EQ(client.get(server.url() + "/elsewhere").status, 200);
@@ -328,9 +346,9 @@ TEST(HttpClient, PostSendsBodyAndExtraHeaders) {
 }
 
 TEST(HttpClient, RefusedConnectionIsConnectErrorWithoutToken) {
-  ClosedPort closed;
+  const LoopbackSocket closed;
   HttpOptions options;
-  options.base_url = "http://127.0.0.1:" + std::to_string(closed.port());
+  options.base_url = closed.url();
   options.default_headers = {{"Authorization", SECRET}};
   HttpClient client(options);
   try {
@@ -345,46 +363,10 @@ TEST(HttpClient, RefusedConnectionIsConnectErrorWithoutToken) {
   }
 }
 
-// A listener whose accept queue is full: further connection attempts get no
-// answer at all, as from an unreachable host.
-class FullListener {
-public:
-  FullListener() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    ::listen(listener_, 0);
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    for (int& fd : fillers_) {
-      fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-      ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    }
-  }
-  ~FullListener() {
-    for (const int fd : fillers_) {
-      ::close(fd);
-    }
-    ::close(listener_);
-  }
-  FullListener(const FullListener&) = delete;
-  FullListener& operator=(const FullListener&) = delete;
-
-  int port() const { return port_; }
-
-private:
-  int listener_ = -1;
-  std::array<int, 3> fillers_{};
-  int port_ = 0;
-};
-
 TEST(HttpClient, UnansweredConnectIsConnectTimeout) {
   FullListener full;
   HttpOptions options;
-  options.base_url = "http://127.0.0.1:" + std::to_string(full.port());
+  options.base_url = full.url();
   options.timeout = 500ms;
   HttpClient client(options);
   try {
@@ -486,15 +468,18 @@ TEST(HttpClient, OneConnectionCarriesEveryRequest) {
   MockServer server;
   server.on("GET", "/a", Reply{.body = "{}"});
   server.on("GET", "/b", Reply{.status = 404});
+  server.on("POST", "/c", Reply{.body = "{}"});
   HttpClient client(options_for(server));
   Request missing;
   missing.target = "/b";
 
-  client.get("/a");
-  client.send(missing);
-  client.get("/a", {{"page", "2"}});
+  for (int page = 1; page <= 4; ++page) {
+    client.get("/a", {{"page", std::to_string(page)}});
+    client.send(missing);
+  }
+  client.post("/c", "{}", {{"Content-Type", "application/json"}});
 
-  EXPECT_EQ(server.requests().size(), 3u);
+  EXPECT_EQ(server.requests().size(), 9u);
   EXPECT_EQ(server.connection_count(), 1u);
 }
 
