@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -173,10 +174,24 @@ struct HttpClient::Impl {
   HeaderList header_lines;
   bool too_large = false;
 
+  // Only these two schemes, written out: for an address without one, curl
+  // would guess http:// and could send a token unencrypted.
+  static bool has_web_scheme(std::string_view url) {
+    const auto starts = [&](std::string_view scheme) {
+      return url.size() >= scheme.size() &&
+             std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
+               return a == std::tolower(static_cast<unsigned char>(b));
+             });
+    };
+    return starts("http://") || starts("https://");
+  }
+
   std::string url_for(const Request& request) const {
-    const bool absolute =
-        request.target.starts_with("http://") || request.target.starts_with("https://");
+    const bool absolute = has_web_scheme(request.target);
     std::string url = absolute ? request.target : options.base_url + request.target;
+    if (!has_web_scheme(url)) {
+      throw TransportError("InvalidURL", "the address must begin with https:// or http://");
+    }
     char separator = url.find('?') == std::string::npos ? '?' : '&';
     for (const auto& [name, value] : request.query) {
       url += separator;

@@ -551,16 +551,23 @@ TEST(HttpClient, UntrustedOrMissingTlsIsTLSError) {
   serving.join();
 }
 
-TEST(HttpClient, UnusableAddressIsInvalidURL) {
-  HttpOptions options;
-  options.base_url = "ftp://127.0.0.1";
-  HttpClient client(options);
-  try {
-    client.get("/x");
-    FAIL() << "no failure raised";
-  } catch (const TransportError& error) {
-    EXPECT_EQ(error.kind(), "InvalidURL") << error.what();
+TEST(HttpClient, AddressWithoutWebSchemeIsRefusedBeforeSending) {
+  MockServer server;
+  server.on("GET", "/x", Reply{200, "{}"});
+  const std::string host = "127.0.0.1:" + std::to_string(server.port());
+  for (const std::string& base : {"ftp://" + host, host, "//" + host}) {
+    SCOPED_TRACE(base);
+    HttpOptions options;
+    options.base_url = base;
+    HttpClient client(options);
+    try {
+      client.get("/x");
+      ADD_FAILURE() << "no failure raised";
+    } catch (const TransportError& error) {
+      EXPECT_EQ(error.kind(), "InvalidURL") << error.what();
+    }
   }
+  EXPECT_TRUE(server.requests().empty());
 }
 
 TEST(EncodePathSegment, KeepsUnreservedAndEscapesEveryOtherByte) {

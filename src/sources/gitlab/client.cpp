@@ -3,7 +3,6 @@
 #include <sources/toolkit/text.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 
 namespace plovrin::sources::gitlab {
@@ -45,25 +44,9 @@ std::optional<long long> page_number(const std::string& header) {
   return number;
 }
 
-// Only these two; left to itself curl would guess a scheme for a bare host
-// and could send the token unencrypted.
-bool has_web_scheme(std::string_view url) {
-  const auto starts = [&](std::string_view scheme) {
-    return url.size() >= scheme.size() &&
-           std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
-             return a == std::tolower(static_cast<unsigned char>(b));
-           });
-  };
-  return starts("http://") || starts("https://");
-}
-
 } // namespace
 
 net::Response GitLabSource::_get(const std::string& path, const net::Query& params) {
-  if (!has_web_scheme(_base_url)) {
-    throw net::TransportError("InvalidURL",
-                              "the GitLab address must begin with https:// or http://");
-  }
   return _client.get(path, params);
 }
 
