@@ -35,6 +35,36 @@ std::string percent_encode(std::string_view value) {
   return out;
 }
 
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
+  return -1;
+}
+
+std::string decode_component(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '+') {
+      out += ' ';
+    } else if (c == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 &&
+               hex_value(text[i + 2]) >= 0) {
+      out += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
+      i += 2;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 // Characters allowed in a header name (an HTTP token).
 bool is_token_char(unsigned char c) {
   static constexpr std::string_view SPECIAL = "!#$%&'*+-.^_`|~";
@@ -394,5 +424,21 @@ std::string encode_path_segment(std::string_view value) {
 }
 
 std::string encode_query_component(std::string_view value) { return percent_encode(value); }
+
+Query decode_query(std::string_view text) {
+  Query pairs;
+  while (!text.empty()) {
+    const auto amp = text.find('&');
+    const auto item = text.substr(0, amp);
+    if (!item.empty()) {
+      const auto eq = item.find('=');
+      pairs.emplace_back(decode_component(item.substr(0, eq)),
+                         eq == std::string_view::npos ? std::string()
+                                                      : decode_component(item.substr(eq + 1)));
+    }
+    text = amp == std::string_view::npos ? std::string_view() : text.substr(amp + 1);
+  }
+  return pairs;
+}
 
 } // namespace plovrin::net

@@ -70,6 +70,10 @@ const Response& require_success(const Response& response);
 // encoded whole so that they stay a name.
 std::string encode_path_segment(std::string_view value);
 
+// Splits "a=1&b=x+y" into decoded pairs, in order ("+" is a blank, "%XX" a
+// byte; a broken escape stays as it is). Used for form bodies too.
+Query decode_query(std::string_view text);
+
 // Encodes a query name or value ("application/x-www-form-urlencoded" style,
 // blanks as %20).
 std::string encode_query_component(std::string_view value);

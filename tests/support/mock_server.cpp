@@ -1,3 +1,4 @@
+#include <net/http_client.hpp>
 #include <support/mock_server.hpp>
 
 #include <httplib.h>
@@ -22,53 +23,6 @@ bool same_name(const std::string& a, const std::string& b) {
          });
 }
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
-
-// Query-string decoding: "+" is a blank, "%XX" a byte; a broken escape stays as it is.
-std::string decode_component(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '+') {
-      out += ' ';
-    } else if (c == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 &&
-               hex_value(text[i + 2]) >= 0) {
-      out += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
-      i += 2;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-Pairs decode_query(std::string_view query) {
-  Pairs pairs;
-  while (!query.empty()) {
-    const auto amp = query.find('&');
-    const auto item = query.substr(0, amp);
-    if (!item.empty()) {
-      const auto eq = item.find('=');
-      pairs.emplace_back(decode_component(item.substr(0, eq)),
-                         eq == std::string_view::npos ? std::string()
-                                                      : decode_component(item.substr(eq + 1)));
-    }
-    query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
-  }
-  return pairs;
-}
-
 // httplib adds these to the request headers itself.
 bool is_added_by_server(const std::string& name) {
   return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" ||
@@ -82,7 +36,7 @@ RecordedRequest record(const httplib::Request& req) {
   const auto question = req.target.find('?');
   recorded.path = req.target.substr(0, question);
   if (question != std::string::npos) {
-    recorded.query = decode_query(std::string_view(req.target).substr(question + 1));
+    recorded.query = net::decode_query(std::string_view(req.target).substr(question + 1));
   }
   for (const auto& [name, value] : req.headers) {
     if (!is_added_by_server(name)) {

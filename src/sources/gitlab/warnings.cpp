@@ -1,20 +1,14 @@
-#include <net/errors.hpp>
 #include <sources/gitlab/token.hpp>
 #include <sources/gitlab/warnings.hpp>
-#include <sources/toolkit/guard.hpp>
+#include <sources/toolkit/http_failure.hpp>
 
 namespace plovrin::sources::gitlab {
 
 std::string describe_gitlab_failure(const std::exception& failure) {
-  const auto* status = dynamic_cast<const net::HttpStatusError*>(&failure);
-  if (status == nullptr) {
-    return describe_failure(failure);
-  }
-  std::string text = "HTTP " + std::to_string(status->status());
-  if (const auto retry = status->headers().get("retry-after"); retry && !retry->empty()) {
-    text += " (rate limited)";
-  }
-  return text;
+  return describe_http_failure(failure, [](const net::Headers& headers) {
+    const auto retry = headers.get("retry-after");
+    return retry && !retry->empty();
+  });
 }
 
 std::string missing_token_warning(std::string_view host) {

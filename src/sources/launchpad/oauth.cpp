@@ -8,7 +8,7 @@
 
 namespace plovrin::sources::launchpad {
 
-std::string oauth_encode(std::string_view value) { return net::encode_path_segment(value); }
+std::string oauth_encode(std::string_view value) { return net::encode_query_component(value); }
 
 std::string plaintext_signature(std::string_view token_secret) {
   return "&" + oauth_encode(token_secret);
