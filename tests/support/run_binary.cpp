@@ -74,15 +74,22 @@ RunResult run_plovrin(const std::vector<std::string>& args,
   return result;
 }
 
-std::string read_test_data(const std::string& relative) {
-  const fs::path file = fs::path(PLOVRIN_TEST_DATA) / relative;
+std::string read_file(const fs::path& file) {
   std::ifstream stream(file, std::ios::binary);
   if (!stream) {
-    throw std::runtime_error("cannot read test data " + file.string());
+    throw std::runtime_error("cannot read " + file.string());
   }
   std::ostringstream content;
   content << stream.rdbuf();
   return content.str();
+}
+
+unsigned file_mode(const fs::path& file) {
+  return static_cast<unsigned>(fs::status(file).permissions());
+}
+
+std::string read_test_data(const std::string& relative) {
+  return read_file(fs::path(PLOVRIN_TEST_DATA) / relative);
 }
 
 } // namespace plovrin::testing

@@ -37,6 +37,12 @@ private:
 RunResult run_plovrin(const std::vector<std::string>& args,
                       const std::map<std::string, std::string>& env = {});
 
+// The content of a file; raises std::runtime_error when it cannot be read.
+std::string read_file(const std::filesystem::path& file);
+
+// The permission bits of a file (0600, say); 0xFFFF when it does not exist.
+unsigned file_mode(const std::filesystem::path& file);
+
 // The content of tests/data/<relative>.
 std::string read_test_data(const std::string& relative);
 

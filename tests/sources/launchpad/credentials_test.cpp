@@ -5,29 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <fstream>
-#include <sstream>
-
 namespace plovrin::sources::launchpad {
 namespace {
 
 namespace fs = std::filesystem;
 using plovrin::testing::TempDir;
-
-unsigned mode_of(const fs::path& path) {
-  struct stat info {};
-  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-  return info.st_mode & 07777;
-}
-
-std::string content_of(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(LaunchpadCredentials, SavedFileIsPrivateAndReadsBack) {
   TempDir home;
@@ -36,10 +18,10 @@ TEST(LaunchpadCredentials, SavedFileIsPrivateAndReadsBack) {
 
   save_credentials(path, access);
 
-  EXPECT_EQ(mode_of(path), 0600u);
-  EXPECT_EQ(mode_of(path.parent_path()), 0700u);
-  EXPECT_EQ(mode_of(path.parent_path().parent_path()), 0700u);
-  EXPECT_EQ(content_of(path),
+  EXPECT_EQ(plovrin::testing::file_mode(path), 0600u);
+  EXPECT_EQ(plovrin::testing::file_mode(path.parent_path()), 0700u);
+  EXPECT_EQ(plovrin::testing::file_mode(path.parent_path().parent_path()), 0700u);
+  EXPECT_EQ(plovrin::testing::read_file(path),
             "[1]\nconsumer_key = plovrin\nconsumer_secret = \naccess_token = ATOK\n"
             "access_secret = SEC&RET=1\n");
   const auto loaded = load_credentials(path);
@@ -55,7 +37,7 @@ TEST(LaunchpadCredentials, ReplacingAnOpenFileLeavesItPrivateAndNothingBehind) {
 
   save_credentials(path, AccessToken{"plovrin", "NEW", "S"});
 
-  EXPECT_EQ(mode_of(path), 0600u);
+  EXPECT_EQ(plovrin::testing::file_mode(path), 0600u);
   EXPECT_EQ(load_credentials(path)->token, "NEW");
   EXPECT_EQ(std::distance(fs::directory_iterator(home.path()), fs::directory_iterator{}), 1);
 }

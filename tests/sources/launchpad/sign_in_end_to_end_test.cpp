@@ -2,12 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "fake_launchpad.hpp"
 
@@ -16,19 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-unsigned mode_of(const fs::path& path) {
-  struct stat info {};
-  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-  return info.st_mode & 07777;
-}
-
-std::string content_of(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class LaunchpadSignIn : public ::testing::Test {
 protected:
@@ -163,11 +146,11 @@ TEST_P(LaunchpadFirstUse, AuthorisesStoresAndReuses) {
   }
   expect_signed_with("ACCTOK", "&ACC%26SEC");
 
-  EXPECT_EQ(mode_of(store()), 0600u);
+  EXPECT_EQ(plovrin::testing::file_mode(store()), 0600u);
   if (!GetParam()) {
-    EXPECT_EQ(mode_of(store().parent_path()), 0700u);
+    EXPECT_EQ(plovrin::testing::file_mode(store().parent_path()), 0700u);
   }
-  EXPECT_EQ(content_of(store()),
+  EXPECT_EQ(plovrin::testing::read_file(store()),
             "[1]\nconsumer_key = plovrin\nconsumer_secret = \naccess_token = ACCTOK\n"
             "access_secret = ACC&SEC\n");
 
