@@ -28,6 +28,9 @@ nlohmann::json parse_json(std::string_view body) {
     }
     throw JsonDecodeError("response is not valid JSON (syntax error at byte " +
                           std::to_string(error.byte) + ")");
+  } catch (const nlohmann::json::out_of_range&) {
+    // A number beyond the range of a double, such as 1e400.
+    throw JsonDecodeError("response is not usable JSON (a number is out of range)");
   }
 }
 

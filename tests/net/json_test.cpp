@@ -20,8 +20,14 @@ TEST(ParseJson, DecodesEveryKindOfValue) {
 
 TEST(ParseJson, BodyThatIsNotJsonRaisesShortMessageWithoutTheBody) {
   const std::string long_html = "<html>" + std::string(5000, 'x') + "</html>";
-  const std::vector<std::string> bodies{
-      "", "{", "[1,]", "{\"a\":1} trailing", "\"\xff\"", long_html, std::string(100000, '[')};
+  const std::vector<std::string> bodies{"",
+                                        "{",
+                                        "[1,]",
+                                        "{\"a\":1} trailing",
+                                        "\"\xff\"",
+                                        "[1e400]",
+                                        long_html,
+                                        std::string(100000, '[')};
   for (const auto& body : bodies) {
     SCOPED_TRACE(body.substr(0, 20));
     try {
