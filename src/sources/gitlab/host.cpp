@@ -29,6 +29,21 @@ std::string_view after_scheme(std::string_view url) {
 
 } // namespace
 
+std::string GitLabSource::_without_password(std::string_view url) {
+  const std::string_view rest = after_scheme(url);
+  if (rest.substr(0, 2) != "//") {
+    return std::string(url);
+  }
+  const std::size_t start = url.size() - rest.size() + 2;
+  const std::string_view authority = url.substr(start, url.find_first_of("/?#", start) - start);
+  const auto at = authority.rfind('@');
+  const auto colon = authority.substr(0, at).find(':');
+  if (at == std::string_view::npos || colon == std::string_view::npos) {
+    return std::string(url);
+  }
+  return std::string(url.substr(0, start + colon)) + std::string(url.substr(start + at));
+}
+
 std::string GitLabSource::_host_from_url(std::string_view url) {
   const std::string full =
       url.find("//") == std::string_view::npos ? "https://" + std::string(url) : std::string(url);

@@ -40,6 +40,9 @@ private:
   friend struct GitLabSourceInternals;
 
   static std::string _host_from_url(std::string_view url);
+  // The address with the password of its user information left out, so that
+  // it can be shown in a message.
+  static std::string _without_password(std::string_view url);
   static std::optional<std::string> _discover_token(const std::string& base_url,
                                                     const std::optional<std::string>& token_env);
   static std::string _iso_utc(DateTime dt);

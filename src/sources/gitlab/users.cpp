@@ -43,7 +43,8 @@ json GitLabSource::get_user(const std::string& username) {
   } else if (!holds_nothing(body)) {
     throw unexpected_answer(std::string("a JSON ") + body.type_name() + " instead of a list");
   }
-  throw LookupFailure("no GitLab user named " + sources::quoted(username) + " on " + _base_url);
+  throw LookupFailure("no GitLab user named " + sources::quoted(username) + " on " +
+                      _without_password(_base_url));
 }
 
 } // namespace plovrin::sources::gitlab

@@ -34,6 +34,24 @@ TEST(GitLabHostFromUrl, TakesTheHostAloneInLowerCase) {
   }
 }
 
+TEST(GitLabAddress, MessagesNeverShowAPassword) {
+  const struct {
+    const char* url;
+    const char* shown;
+  } cases[] = {
+      {"https://bob:s3cret@git.example.org:8443/gitlab", "https://bob@git.example.org:8443/gitlab"},
+      {"https://bob:p@ss@git.example.org/x?y=1", "https://bob@git.example.org/x?y=1"},
+      {"https://bob@git.example.org", "https://bob@git.example.org"},
+      {"https://git.example.org:8443/a:b@c", "https://git.example.org:8443/a:b@c"},
+      {"https://[::1]:8080", "https://[::1]:8080"},
+      {"git.example.org", "git.example.org"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(GitLabSourceInternals::without_password(c.url), c.shown);
+  }
+}
+
 TEST(GitLabIsoUtc, WholeSecondsWithZ) {
   EXPECT_EQ(GitLabSourceInternals::iso_utc(make_datetime(2024, 3, 3, 0, 0, 0, 999999)),
             "2024-03-03T00:00:00Z");

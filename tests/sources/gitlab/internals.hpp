@@ -17,6 +17,9 @@ struct GitLabSourceInternals {
   static std::string host_from_url(std::string_view url) {
     return GitLabSource::_host_from_url(url);
   }
+  static std::string without_password(std::string_view url) {
+    return GitLabSource::_without_password(url);
+  }
   static std::optional<std::string> discover_token(const std::string& base_url,
                                                    const std::optional<std::string>& token_env) {
     return GitLabSource::_discover_token(base_url, token_env);
