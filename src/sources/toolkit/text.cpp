@@ -34,8 +34,19 @@ std::size_t line_break_at(std::string_view text, std::size_t pos) {
   }
 }
 
-bool is_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+// Length in bytes of a blank, tab or line break starting at `pos`, or 0.
+std::size_t space_at(std::string_view text, std::size_t pos) {
+  return text[pos] == ' ' || text[pos] == '\t' ? 1 : line_break_at(text, pos);
+}
+
+// Length in bytes of a blank, tab or line break ending just before `end`, or 0.
+std::size_t space_before(std::string_view text, std::size_t end) {
+  for (std::size_t length = 1; length <= 3 && length <= end; ++length) {
+    if (space_at(text, end - length) == length) {
+      return length;
+    }
+  }
+  return 0;
 }
 
 // Printable as a name is shown: not a control, format, surrogate, private-use
@@ -85,11 +96,19 @@ std::string first_line(std::string_view text) {
 std::string trim(std::string_view text) {
   std::size_t begin = 0;
   std::size_t end = text.size();
-  while (begin < end && is_space(text[begin])) {
-    ++begin;
+  while (begin < end) {
+    const std::size_t length = space_at(text, begin);
+    if (length == 0) {
+      break;
+    }
+    begin += length;
   }
-  while (end > begin && is_space(text[end - 1])) {
-    --end;
+  while (end > begin) {
+    const std::size_t length = space_before(text.substr(0, end), end);
+    if (length == 0 || end - length < begin) {
+      break;
+    }
+    end -= length;
   }
   return std::string(text.substr(begin, end - begin));
 }

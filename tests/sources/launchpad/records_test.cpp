@@ -152,6 +152,8 @@ TEST(LaunchpadRecords, HeadlineOfAMergeProposal) {
       {"Fix it   \nmore", "Merged", "[Merged] Fix it   "},
       {"  One line  ", "unknown", "[unknown] One line"},
       {"Windows\r\nline", "Queued", "[Queued] Windows"},
+      // Every kind of line break counts as white space at the ends.
+      {"\u2028\x1c\u0085Fix the build", "Merged", "[Merged] Fix the build"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);
