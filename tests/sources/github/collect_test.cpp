@@ -196,6 +196,9 @@ TEST(GitHubCollect, CommitListingsGoToTheFirstTwentyActiveRepositoriesOnly) {
       entry["full_name"] = "we ird/r?07/x";
       expected_paths.push_back("/repos/we%20ird/r%3F07%2Fx/commits");
       break;
+    case 8: // not a text, so it names no repository
+      entry["full_name"] = json::array({"alice/r08"});
+      break;
     default:
       if (i <= 20) {
         expected_paths.push_back("/repos/alice/r" + index + "/commits");
