@@ -1,3 +1,4 @@
+#include <net/origin.hpp>
 #include <net/process.hpp>
 #include <sources/github/token.hpp>
 #include <sources/toolkit/environment.hpp>
@@ -39,7 +40,7 @@ std::optional<std::vector<std::string>> gh_arguments(std::string_view root) {
     return std::vector<std::string>{"auth", "token"};
   }
   const std::string host = host_of(root);
-  if (host.empty()) {
+  if (host.empty() || net::sends_in_clear(root)) {
     return std::nullopt;
   }
   return std::vector<std::string>{"auth", "token", "--hostname", host};

@@ -16,7 +16,8 @@ std::string api_root(std::string_view url);
 // The arguments that make `gh` print the token for the server behind
 // `root`. A token kept for github.com must never travel to another server, so
 // any other root asks for its own host ("--hostname HOST", port included).
-// Nothing when the address names no host.
+// Nothing when the address names no host, or when the token would travel
+// unencrypted (plain http to anything but the loopback interface).
 std::optional<std::vector<std::string>> gh_arguments(std::string_view root);
 
 // GITHUB_TOKEN when set and not empty, else the output of `gh auth token`

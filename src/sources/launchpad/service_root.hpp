@@ -21,11 +21,4 @@ ServiceRoot resolve_service_root(const std::string& service,
 // the host removed.
 std::string web_root_for(std::string_view service_root);
 
-// Whether `url` has the scheme, host and port of `root` (default ports
-// filled in, scheme and host compared without regard to case).
-bool same_origin(std::string_view url, std::string_view root);
-
-// Whether the host of `url` is the loopback interface.
-bool is_loopback(std::string_view url);
-
 } // namespace plovrin::sources::launchpad

@@ -1,8 +1,8 @@
 #include <model/failure.hpp>
+#include <net/origin.hpp>
 #include <sources/launchpad/authorization_flow.hpp>
 #include <sources/launchpad/credentials.hpp>
 #include <sources/launchpad/sign_in.hpp>
-#include <sources/toolkit/text.hpp>
 
 namespace plovrin::sources::launchpad {
 
@@ -16,7 +16,7 @@ std::unique_ptr<WebService> login_with(const std::string& application_name,
                                        const std::optional<std::string>& credentials_file,
                                        std::ostream& prompt) {
   // The token would travel in clear text over any network but the loopback.
-  if (lower_case(root.root.substr(0, 5)) == "http:" && !is_loopback(root.root)) {
+  if (net::sends_in_clear(root.root)) {
     throw Failure("InsecureServiceRoot",
                   "refusing to send OAuth credentials over plain http to " + root.root +
                       "; use an https address or --anonymous");

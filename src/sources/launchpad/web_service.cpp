@@ -1,5 +1,6 @@
 #include <model/failure.hpp>
 #include <net/json.hpp>
+#include <net/origin.hpp>
 #include <sources/launchpad/web_service.hpp>
 
 #include <set>
@@ -51,7 +52,7 @@ WebService::WebService(ServiceRoot root, AccessToken access)
 
 std::string WebService::checked(const std::string& url) const {
   // The signature must never travel to another host.
-  if (!same_origin(url, root_.root)) {
+  if (!net::same_origin(url, root_.root)) {
     throw Failure("ForeignLink", "refusing to follow a link away from " + root_.root + ": " + url);
   }
   return url;

@@ -6,10 +6,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -123,13 +121,6 @@ TEST(GitHubEndToEnd, AnonymousRunSendsNoTokenAndWarnsAboutItFirst) {
   }
 }
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // A fake `gh` that notes its arguments next to itself, then does `body`.
 std::string fake_gh(const std::string& body) {
   return "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"${0%/*}/gh-args\"\n" + body + "\n";
@@ -211,7 +202,7 @@ TEST(GitHubEndToEnd, TokenIsTakenFromOptionEnvironmentOrGh) {
     EXPECT_EQ(started, c.gh_started);
     if (started) {
       // The token of github.com must not go to another server.
-      EXPECT_EQ(read_file(bin.path() / "gh-args"),
+      EXPECT_EQ(plovrin::testing::read_file(bin.path() / "gh-args"),
                 "auth\ntoken\n--hostname\n127.0.0.1:" + std::to_string(server.port()) + "\n");
     }
   }

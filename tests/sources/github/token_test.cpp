@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,8 +35,9 @@ TEST(GitHubToken, GhIsAskedOnlyForTheHostTheTokenWillBeSentTo) {
        std::vector<std::string>{"auth", "token", "--hostname", "ghe.example.com:8443"}},
       {"https://api.github.com.example.net",
        std::vector<std::string>{"auth", "token", "--hostname", "api.github.com.example.net"}},
-      {"http://api.github.com",
-       std::vector<std::string>{"auth", "token", "--hostname", "api.github.com"}},
+      // A token must not cross a network in clear: plain http only on loopback.
+      {"http://api.github.com", std::nullopt},
+      {"http://ghe.example.com/api/v3", std::nullopt},
       {"api.github.com", std::nullopt},
       {"https:///api", std::nullopt},
   };
@@ -73,13 +72,6 @@ private:
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(GitHubToken, DiscoveryRunsPlainGhAuthTokenForGitHubItself) {
   plovrin::testing::TempDir dir;
   dir.write("gh",
@@ -91,7 +83,7 @@ TEST(GitHubToken, DiscoveryRunsPlainGhAuthTokenForGitHubItself) {
   env.set("GITHUB_TOKEN", std::nullopt);
 
   EXPECT_EQ(_discover_token(DEFAULT_API_ROOT), "gho_from_gh");
-  EXPECT_EQ(read_file(dir.path() / "args"), "auth\ntoken\n");
+  EXPECT_EQ(plovrin::testing::read_file(dir.path() / "args"), "auth\ntoken\n");
 }
 
 TEST(GitHubToken, EnvironmentTokenIsUsedUnchangedWithoutStartingGh) {

@@ -62,36 +62,5 @@ TEST(LaunchpadServiceRoot, RefusesWhatIsNoServiceAddress) {
   }
 }
 
-TEST(LaunchpadServiceRoot, SameOriginComparesSchemeHostAndPort) {
-  struct Case {
-    std::string url;
-    bool same;
-  };
-  const std::string root = "https://api.launchpad.net/";
-  const std::vector<Case> cases{
-      {"https://api.launchpad.net/devel/~jdoe?ws.op=x&ws.start=75", true},
-      {"HTTPS://API.Launchpad.net:443/devel/bugs/1", true},
-      {"http://api.launchpad.net/devel/bugs/1", false},
-      {"https://api.launchpad.net:8443/devel/bugs/1", false},
-      {"https://evil.example/devel/bugs/1", false},
-      {"https://api.launchpad.net.evil.example/devel/", false},
-      {"https://api.launchpad.net@evil.example/devel/", false},
-      {"tag:launchpad.net:2008:redacted", false},
-      {"/devel/bugs/1", false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.url);
-    EXPECT_EQ(same_origin(c.url, root), c.same);
-  }
-}
-
-TEST(LaunchpadServiceRoot, LoopbackHosts) {
-  EXPECT_TRUE(is_loopback("http://127.0.0.1:8080/"));
-  EXPECT_TRUE(is_loopback("http://localhost/"));
-  EXPECT_TRUE(is_loopback("http://[::1]:80/"));
-  EXPECT_FALSE(is_loopback("http://api.launchpad.test:8085/"));
-  EXPECT_FALSE(is_loopback("http://127.example/"));
-}
-
 } // namespace
 } // namespace plovrin::sources::launchpad
