@@ -1,10 +1,10 @@
 #include <sources/github/client.hpp>
 #include <sources/github/token.hpp>
 #include <support/run_binary.hpp>
+#include <support/scoped_env.hpp>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@ namespace plovrin::sources::github {
 namespace {
 
 using Args = std::optional<std::vector<std::string>>;
+using plovrin::testing::ScopedEnv;
 
 TEST(GitHubToken, ApiRootLosesTrailingSlashes) {
   EXPECT_EQ(api_root("https://api.github.com/"), "https://api.github.com");
@@ -47,40 +48,13 @@ TEST(GitHubToken, GhIsAskedOnlyForTheHostTheTokenWillBeSentTo) {
   }
 }
 
-// Sets environment variables for one test and puts the old values back.
-class ScopedEnv {
-public:
-  void set(const std::string& name, const std::optional<std::string>& value) {
-    const char* old = std::getenv(name.c_str());
-    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-    apply(name, value);
-  }
-  ~ScopedEnv() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      apply(it->first, it->second);
-    }
-  }
-
-private:
-  static void apply(const std::string& name, const std::optional<std::string>& value) {
-    if (value) {
-      ::setenv(name.c_str(), value->c_str(), 1);
-    } else {
-      ::unsetenv(name.c_str());
-    }
-  }
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
 TEST(GitHubToken, DiscoveryRunsPlainGhAuthTokenForGitHubItself) {
   plovrin::testing::TempDir dir;
   dir.write("gh",
             "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"${0%/*}/args\"\n"
             "printf ' gho_from_gh \\n'\n",
             0755);
-  ScopedEnv env;
-  env.set("PATH", dir.path().string());
-  env.set("GITHUB_TOKEN", std::nullopt);
+  ScopedEnv env({{"PATH", dir.path().string()}, {"GITHUB_TOKEN", std::nullopt}});
 
   EXPECT_EQ(_discover_token(DEFAULT_API_ROOT), "gho_from_gh");
   EXPECT_EQ(plovrin::testing::read_file(dir.path() / "args"), "auth\ntoken\n");
@@ -89,9 +63,7 @@ TEST(GitHubToken, DiscoveryRunsPlainGhAuthTokenForGitHubItself) {
 TEST(GitHubToken, EnvironmentTokenIsUsedUnchangedWithoutStartingGh) {
   plovrin::testing::TempDir dir;
   dir.write("gh", "#!/bin/sh\n: > \"${0%/*}/started\"\nprintf 'other\\n'\n", 0755);
-  ScopedEnv env;
-  env.set("PATH", dir.path().string());
-  env.set("GITHUB_TOKEN", " env token ");
+  ScopedEnv env({{"PATH", dir.path().string()}, {"GITHUB_TOKEN", " env token "}});
 
   EXPECT_EQ(_discover_token(DEFAULT_API_ROOT), " env token ");
   EXPECT_EQ(choose_token(std::string(), DEFAULT_API_ROOT), " env token ");

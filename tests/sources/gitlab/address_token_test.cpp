@@ -145,7 +145,7 @@ TEST(GitLabSourceConstruction, SettlesBaseAddressAndToken) {
 TEST(GitLabSourceConstruction, RefusesATokenThatCannotBeAHeaderWithoutShowingIt) {
   for (const std::string& token :
        std::vector<std::string>{"abc\ndef", "abc\rdef", std::string("abc\0def", 7)}) {
-    SCOPED_TRACE(testing::PrintToString(token));
+    SCOPED_TRACE(::testing::PrintToString(token));
     try {
       const GitLabSource source({"https://gitlab.com", token, std::nullopt});
       ADD_FAILURE() << "construction succeeded";

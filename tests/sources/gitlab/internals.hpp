@@ -1,16 +1,18 @@
 #pragma once
 
 #include <sources/gitlab/source.hpp>
+#include <support/scoped_env.hpp>
 
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace plovrin::sources::gitlab {
+
+using plovrin::testing::ScopedEnv;
 
 // Reaches the source's private helpers from the tests.
 struct GitLabSourceInternals {
@@ -37,36 +39,6 @@ struct GitLabSourceInternals {
   }
   static std::optional<std::string> token(const GitLabSource& source) { return source._token; }
   static std::string base_url(const GitLabSource& source) { return source._base_url; }
-};
-
-// Sets (or, for nothing, unsets) environment variables of this process and
-// puts the old values back afterwards.
-class ScopedEnv {
-public:
-  explicit ScopedEnv(const std::map<std::string, std::optional<std::string>>& values) {
-    for (const auto& [name, value] : values) {
-      const char* old = std::getenv(name.c_str());
-      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-      apply(name, value);
-    }
-  }
-  ~ScopedEnv() {
-    for (const auto& [name, value] : saved_) {
-      apply(name, value);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-  static void apply(const std::string& name, const std::optional<std::string>& value) {
-    if (value) {
-      setenv(name.c_str(), value->c_str(), 1);
-    } else {
-      unsetenv(name.c_str());
-    }
-  }
-  std::map<std::string, std::optional<std::string>> saved_;
 };
 
 // The variables a source on the loopback mock may read for its token.

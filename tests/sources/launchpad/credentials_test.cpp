@@ -1,6 +1,7 @@
 #include <model/failure.hpp>
 #include <sources/launchpad/credentials.hpp>
 #include <support/run_binary.hpp>
+#include <support/scoped_env.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@ namespace plovrin::sources::launchpad {
 namespace {
 
 namespace fs = std::filesystem;
+using plovrin::testing::ScopedEnv;
 using plovrin::testing::TempDir;
 
 TEST(LaunchpadCredentials, SavedFileIsPrivateAndReadsBack) {
@@ -71,36 +73,11 @@ TEST(LaunchpadCredentials, MissingOrEmptyFileHoldsNoneAndBrokenOneFails) {
   }
 }
 
-// Sets or clears an environment variable for the life of the object.
-class ScopedEnv {
-public:
-  ScopedEnv(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {
-    if (const char* old = std::getenv(name_.c_str())) {
-      old_ = old;
-    }
-    set(value);
-  }
-  ~ScopedEnv() { set(old_); }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-  void set(const std::optional<std::string>& value) {
-    if (value) {
-      ::setenv(name_.c_str(), value->c_str(), 1);
-    } else {
-      ::unsetenv(name_.c_str());
-    }
-  }
-  std::string name_;
-  std::optional<std::string> old_;
-};
-
 TEST(LaunchpadCredentials, DefaultStoreFollowsXdgThenHome) {
   TempDir home;
-  ScopedEnv fake_home("HOME", home.path().string());
+  ScopedEnv fake_home({{"HOME", home.path().string()}});
   {
-    ScopedEnv xdg("XDG_CONFIG_HOME", (home.path() / "xdg").string());
+    ScopedEnv xdg({{"XDG_CONFIG_HOME", (home.path() / "xdg").string()}});
     EXPECT_EQ(default_credentials_path("https://api.launchpad.net/"),
               home.path() / "xdg" / "plovrin" / "launchpad-https-api.launchpad.net.ini");
     EXPECT_EQ(default_credentials_path("http://127.0.0.1:8080/"),
@@ -108,7 +85,7 @@ TEST(LaunchpadCredentials, DefaultStoreFollowsXdgThenHome) {
   }
   for (const std::optional<std::string>& xdg :
        {std::optional<std::string>{}, std::optional<std::string>{"relative/dir"}}) {
-    ScopedEnv unusable("XDG_CONFIG_HOME", xdg);
+    ScopedEnv unusable({{"XDG_CONFIG_HOME", xdg}});
     EXPECT_EQ(default_credentials_path("https://api.staging.launchpad.net/"),
               home.path() / ".config" / "plovrin" /
                   "launchpad-https-api.staging.launchpad.net.ini");
