@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -208,10 +207,7 @@ struct HttpClient::Impl {
   // would guess http:// and could send a token unencrypted.
   static bool has_web_scheme(std::string_view url) {
     const auto starts = [&](std::string_view scheme) {
-      return url.size() >= scheme.size() &&
-             std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
-               return a == std::tolower(static_cast<unsigned char>(b));
-             });
+      return equals_ignoring_case(url.substr(0, scheme.size()), scheme);
     };
     return starts("http://") || starts("https://");
   }

@@ -3,7 +3,6 @@
 
 #include <httplib.h>
 
-#include <algorithm>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -14,14 +13,6 @@
 namespace plovrin::testing {
 
 namespace {
-
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool same_name(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return ascii_lower(x) == ascii_lower(y);
-         });
-}
 
 // httplib adds these to the request headers itself.
 bool is_added_by_server(const std::string& name) {
@@ -52,7 +43,7 @@ RecordedRequest record(const httplib::Request& req) {
 
 std::optional<std::string> RecordedRequest::header(const std::string& name) const {
   for (const auto& [key, value] : headers) {
-    if (same_name(key, name)) {
+    if (net::equals_ignoring_case(key, name)) {
       return value;
     }
   }
@@ -107,7 +98,7 @@ struct MockServer::Impl {
     std::string content_type = reply.content_type;
     for (const auto& [name, value] : reply.headers) {
       // A Content-Type among the headers wins rather than being sent twice.
-      if (same_name(name, "Content-Type")) {
+      if (net::equals_ignoring_case(name, "Content-Type")) {
         content_type = value;
       } else {
         res.set_header(name, value);
