@@ -7,20 +7,37 @@ namespace plovrin::cli {
 
 namespace {
 
+// Everything the sub-commands can set; the chosen one's part becomes the account.
+struct Options {
+  std::string username;
+  PeriodOptions period;
+  sources::launchpad::LaunchpadOptions launchpad;
+  sources::github::GitHubOptions github;
+  sources::gitlab::GitLabOptions gitlab;
+  sources::debian_bts::DebianBtsOptions bts;
+  // Set by the sub-command that was given, once its options are read.
+  std::optional<SourceOptions> chosen;
+};
+
 void add_window_options(CLI::App& command, Options& options) {
   command.add_option("--since",
-                     options.since,
+                     options.period.since,
                      "Inclusive start as an ISO date/datetime (UTC). Default: 7 days ago.");
-  command.add_option(
-      "--until", options.until, "Inclusive end as an ISO date/datetime (UTC). Default: today.");
+  command.add_option("--until",
+                     options.period.until,
+                     "Inclusive end as an ISO date/datetime (UTC). Default: today.");
 }
 
+template <class SourceOptionsOf>
 CLI::App* add_source_command(CLI::App& app,
                              Options& options,
                              const std::string& name,
                              const std::string& help,
-                             const std::string& username_help) {
+                             const std::string& username_help,
+                             SourceOptionsOf options_of) {
   CLI::App* command = app.add_subcommand(name, help);
+  command->callback(
+      [&options, options_of] { options.chosen = SourceOptions{options_of(options)}; });
   command->add_option("username", options.username, username_help)->required();
   add_window_options(*command, options);
   return command;
@@ -33,8 +50,12 @@ void build(CLI::App& app, Options& options) {
   app.description("Summarize a user's activity for last week (or a custom range).");
   app.require_subcommand(1);
 
-  CLI::App* launchpad = add_source_command(
-      app, options, "launchpad", "Launchpad activity.", "Launchpad username (the ~name).");
+  CLI::App* launchpad = add_source_command(app,
+                                           options,
+                                           "launchpad",
+                                           "Launchpad activity.",
+                                           "Launchpad username (the ~name).",
+                                           [](const Options& all) { return all.launchpad; });
   launchpad->add_flag(
       "--anonymous", options.launchpad.anonymous, "Anonymous access: public data only, no OAuth.");
   launchpad->add_option(
@@ -48,8 +69,10 @@ void build(CLI::App& app, Options& options) {
                    "Launchpad web service root URL; overrides --service (e.g. a test instance).")
       ->type_name("URL");
 
-  CLI::App* github =
-      add_source_command(app, options, "github", "GitHub activity.", "GitHub username.");
+  CLI::App* github = add_source_command(
+      app, options, "github", "GitHub activity.", "GitHub username.", [](const Options& all) {
+        return all.github;
+      });
   github->add_option(
       "--token", options.github.token, "GitHub token (or set GITHUB_TOKEN env var).");
   github
@@ -64,7 +87,8 @@ void build(CLI::App& app, Options& options) {
                                         "gitlab",
                                         std::string("GitLab activity (") + PUBLIC_HOST +
                                             " or any self-hosted instance, e.g. Debian Salsa).",
-                                        "GitLab username.");
+                                        "GitLab username.",
+                                        [](const Options& all) { return all.gitlab; });
   gitlab->add_option("--url",
                      options.gitlab.url,
                      std::string("Base URL of the GitLab instance (default: ") + PUBLIC_URL + ").");
@@ -79,7 +103,8 @@ void build(CLI::App& app, Options& options) {
                                      options,
                                      "bts",
                                      "Debian Bug Tracking System activity.",
-                                     "Email address used on Debian bugs (submitter/owner).");
+                                     "Email address used on Debian bugs (submitter/owner).",
+                                     [](const Options& all) { return all.bts; });
   bts->add_option("--server",
                   options.bts.server,
                   "Bug tracker web address used in bug links (default: https://bugs.debian.org).")
@@ -151,8 +176,9 @@ ParseOutcome parse_args(int argc, const char* const* argv, std::ostream& out, st
         << '\n';
     return ParseOutcome{std::nullopt, 2};
   }
-  options.source = app.get_subcommands().front()->get_name();
-  return ParseOutcome{std::move(options), 0};
+  const std::string service = app.get_subcommands().front()->get_name();
+  return ParseOutcome{
+      Command{Account{service, service, options.username, *options.chosen}, options.period}, 0};
 }
 
 } // namespace plovrin::cli

@@ -1,33 +1,23 @@
 #pragma once
 
-#include <sources/debian_bts/source.hpp>
-#include <sources/github/source.hpp>
-#include <sources/gitlab/source.hpp>
-#include <sources/launchpad/source.hpp>
+#include <cli/account.hpp>
+#include <model/period.hpp>
 
 #include <iosfwd>
 #include <optional>
-#include <string>
 
 namespace plovrin::cli {
 
-// The parsed command line: the sub-command (`source`), the user name, the
-// window options and the chosen source's construction options.
-struct Options {
-  std::string source;
-  std::string username;
-  std::optional<std::string> since;
-  std::optional<std::string> until;
-  sources::launchpad::LaunchpadOptions launchpad;
-  sources::github::GitHubOptions github;
-  sources::gitlab::GitLabOptions gitlab;
-  sources::debian_bts::DebianBtsOptions bts;
+// What the command line asks for: one account and the window options.
+struct Command {
+  Account account;
+  PeriodOptions period;
 };
 
-// Either the options, or the exit status of a run that ends while parsing:
+// Either the command, or the exit status of a run that ends while parsing:
 // 0 after printing help to `out`, 2 after a usage error printed to `err`.
 struct ParseOutcome {
-  std::optional<Options> options;
+  std::optional<Command> command;
   int exit_status = 0;
 };
 

@@ -1,25 +1,29 @@
 #include <cli/args.hpp>
 #include <cli/make_source.hpp>
-#include <cli/period.hpp>
 #include <cli/run.hpp>
+#include <model/period.hpp>
 #include <report/render.hpp>
 
-#include <ostream>
+#include <iostream>
 
 namespace plovrin::cli {
 
-int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+RunContext process_context() { return RunContext{std::cout, std::cerr}; }
+
+int run(int argc, const char* const* argv, const RunContext& context) {
+  std::ostream& out = context.out;
+  std::ostream& err = context.err;
   const ParseOutcome parsed = parse_args(argc, argv, out, err);
-  if (!parsed.options) {
+  if (!parsed.command) {
     return parsed.exit_status;
   }
-  const Options& options = *parsed.options;
+  const Account& account = parsed.command->account;
 
   Window window;
   std::unique_ptr<sources::ActivitySource> source;
   try {
-    window = resolve_period(options);
-    source = make_source(options);
+    window = resolve_period(parsed.command->period, context.now());
+    source = make_source(account);
   } catch (const std::exception& failure) {
     err << "error: " << failure.what() << '\n';
     return 1;
@@ -27,7 +31,7 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 
   ActivityReport activity;
   try {
-    activity = source->collect(options.username, window.since, window.until);
+    activity = source->collect(account.user, window.since, window.until);
   } catch (const sources::LookupFailure& failure) {
     err << "error: " << failure.what() << '\n';
     return 2;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <model/activity_entry.hpp>
 #include <model/datetime.hpp>
 
 #include <optional>
@@ -8,11 +9,10 @@
 
 namespace plovrin {
 
-// One titled block of the report. Each entry is finished text: one or more
-// lines without a trailing line break.
+// One titled block of the report.
 struct Section {
   std::string title;
-  std::vector<std::string> entries;
+  std::vector<ActivityEntry> entries;
 };
 
 // Everything one source gathered for one person and one window.

@@ -2,8 +2,6 @@
 
 #include <model/datetime.hpp>
 
-#include <chrono>
-
 namespace plovrin {
 
 // The half-open reporting window: `since` <= t < `until`.
@@ -11,9 +9,5 @@ struct Window {
   DateTime since;
   DateTime until;
 };
-
-// The seven days before the UTC day of `now`, plus that whole day.
-Window last_week_window(std::chrono::system_clock::time_point now);
-Window last_week_window();
 
 } // namespace plovrin

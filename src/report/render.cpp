@@ -1,3 +1,4 @@
+#include <report/entry_text.hpp>
 #include <report/render.hpp>
 
 #include <chrono>
@@ -26,7 +27,9 @@ std::string _format_section(const Section& section) {
   }
   std::vector<std::string> lines{section.title + " (" + std::to_string(section.entries.size()) +
                                  ")"};
-  lines.insert(lines.end(), section.entries.begin(), section.entries.end());
+  for (const ActivityEntry& entry : section.entries) {
+    lines.push_back(entry_text(entry));
+  }
   return join_lines(lines);
 }
 

@@ -1,14 +1,9 @@
-#include <model/window.hpp>
 #include <sources/toolkit/dates.hpp>
 
 #include <gtest/gtest.h>
 
 namespace plovrin::sources {
 namespace {
-
-using std::chrono::hours;
-using std::chrono::minutes;
-using std::chrono::system_clock;
 
 TEST(Timestamps, ParseAcceptedForms) {
   const struct {
@@ -79,33 +74,6 @@ TEST(DateTimes, IsoText) {
   EXPECT_EQ(iso_text(make_datetime(2024, 5, 1)), "2024-05-01T00:00:00");
   EXPECT_EQ(iso_text(make_datetime(2024, 5, 1, 12, 0, 0, 250000)), "2024-05-01T12:00:00.250000");
   EXPECT_EQ(iso_text(make_datetime(2024, 5, 1, 9, 8, 7, 6)), "2024-05-01T09:08:07.000006");
-}
-
-TEST(LastWeekWindow, CutsToUtcMidnight) {
-  const struct {
-    system_clock::time_point now;
-    DateTime since;
-    DateTime until;
-  } cases[] = {
-      {make_datetime(2024, 3, 10), make_datetime(2024, 3, 3), make_datetime(2024, 3, 11)},
-      {make_datetime(2024, 3, 10, 23, 59, 59, 999999),
-       make_datetime(2024, 3, 3),
-       make_datetime(2024, 3, 11)},
-      {make_datetime(2024, 12, 31, 23, 59, 59),
-       make_datetime(2024, 12, 24),
-       make_datetime(2025, 1, 1)},
-      {make_datetime(2024, 3, 1, 10), make_datetime(2024, 2, 23), make_datetime(2024, 3, 2)},
-      // 01:30 at +02:00 is still the previous day in UTC.
-      {make_datetime(2024, 3, 10, 1, 30) - hours{2},
-       make_datetime(2024, 3, 2),
-       make_datetime(2024, 3, 10)},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(iso_text(std::chrono::floor<std::chrono::microseconds>(c.now)));
-    const Window window = last_week_window(c.now);
-    EXPECT_EQ(window.since, c.since);
-    EXPECT_EQ(window.until, c.until);
-  }
 }
 
 } // namespace

@@ -1,15 +1,17 @@
-#include <cli/period.hpp>
+#include <model/period.hpp>
 
 #include <gtest/gtest.h>
 
-namespace plovrin::cli {
+namespace plovrin {
 namespace {
 
-Options window_options(std::optional<std::string> since, std::optional<std::string> until) {
-  Options options;
-  options.since = std::move(since);
-  options.until = std::move(until);
-  return options;
+using std::chrono::hours;
+using std::chrono::system_clock;
+
+const system_clock::time_point NOW = make_datetime(2024, 3, 10, 15, 30);
+
+PeriodOptions period(std::optional<std::string> since, std::optional<std::string> until) {
+  return PeriodOptions{std::move(since), std::move(until)};
 }
 
 TEST(ResolvePeriod, ParsesAndConvertsToUtc) {
@@ -32,25 +34,73 @@ TEST(ResolvePeriod, ParsesAndConvertsToUtc) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.since) + " .. " + c.until);
-    const Window window = resolve_period(window_options(c.since, c.until));
+    const Window window = resolve_period(period(c.since, c.until), NOW);
     EXPECT_EQ(window.since, c.expected_since);
     EXPECT_EQ(window.until, c.expected_until);
   }
 }
 
-TEST(ResolvePeriod, NoOrEmptyOptionsGiveLastWeek) {
-  const Window expected = last_week_window();
-  for (const auto& options : {window_options(std::nullopt, std::nullopt),
-                              window_options("", ""),
-                              window_options("", std::nullopt)}) {
-    const Window window = resolve_period(options);
-    // The clock may pass midnight between the two calls.
-    EXPECT_TRUE(window.since == expected.since ||
-                window.since == expected.since + std::chrono::days{1});
-    EXPECT_EQ(window.until - window.since, std::chrono::days{8});
-    EXPECT_EQ(window.since, start_of_day(window.since));
+TEST(ResolvePeriod, NoOrEmptyOptionsGiveTheLastWeekBeforeNow) {
+  for (const auto& options :
+       {period(std::nullopt, std::nullopt), period("", ""), period("", std::nullopt)}) {
+    const Window window = resolve_period(options, NOW);
+    EXPECT_EQ(window.since, make_datetime(2024, 3, 3));
+    EXPECT_EQ(window.until, make_datetime(2024, 3, 11));
+  }
+}
+
+TEST(ResolvePeriod, RefusesWhatMakesNoWindow) {
+  const struct {
+    std::optional<std::string> since;
+    std::optional<std::string> until;
+    const char* message;
+  } cases[] = {
+      {"2024-01-01", std::nullopt, "--since and --until must be provided together as ISO dates."},
+      {"", "2024-01-08", "--since and --until must be provided together as ISO dates."},
+      {"2024-01-08", "2024-01-08", "--since must be earlier than --until."},
+      {"2024-01-09", "2024-01-08", "--since must be earlier than --until."},
+      {"last week", "2024-01-08", "--since must be an ISO date or date-time, not 'last week'."},
+      {"2024-01-01", "2024-02-30", "--until must be an ISO date or date-time, not '2024-02-30'."},
+      {"it's", "2024-01-08", "--since must be an ISO date or date-time, not \"it's\"."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    try {
+      resolve_period(period(c.since, c.until), NOW);
+      ADD_FAILURE() << "no PeriodError";
+    } catch (const PeriodError& failure) {
+      EXPECT_STREQ(failure.what(), c.message);
+      EXPECT_EQ(failure.kind(), "PeriodError");
+    }
+  }
+}
+
+TEST(LastWeekWindow, CutsToUtcMidnight) {
+  const struct {
+    system_clock::time_point now;
+    DateTime since;
+    DateTime until;
+  } cases[] = {
+      {make_datetime(2024, 3, 10), make_datetime(2024, 3, 3), make_datetime(2024, 3, 11)},
+      {make_datetime(2024, 3, 10, 23, 59, 59, 999999),
+       make_datetime(2024, 3, 3),
+       make_datetime(2024, 3, 11)},
+      {make_datetime(2024, 12, 31, 23, 59, 59),
+       make_datetime(2024, 12, 24),
+       make_datetime(2025, 1, 1)},
+      {make_datetime(2024, 3, 1, 10), make_datetime(2024, 2, 23), make_datetime(2024, 3, 2)},
+      // 01:30 at +02:00 is still the previous day in UTC.
+      {make_datetime(2024, 3, 10, 1, 30) - hours{2},
+       make_datetime(2024, 3, 2),
+       make_datetime(2024, 3, 10)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(iso_text(std::chrono::floor<std::chrono::microseconds>(c.now)));
+    const Window window = last_week_window(c.now);
+    EXPECT_EQ(window.since, c.since);
+    EXPECT_EQ(window.until, c.until);
   }
 }
 
 } // namespace
-} // namespace plovrin::cli
+} // namespace plovrin

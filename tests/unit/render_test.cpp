@@ -1,3 +1,4 @@
+#include <report/entry_text.hpp>
 #include <report/render.hpp>
 
 #include <gtest/gtest.h>
@@ -35,9 +36,12 @@ TEST(Render, SectionsWarningsAndNote) {
   ActivityReport report = base_report();
   report.sections = {
       Section{"Pull requests authored",
-              {"  [open] One\n    created 2024-01-02 · merged —\n    https://x/1",
-               "  [merged] Two\n    created 2024-01-03 · merged 2024-01-04\n    https://x/2",
-               "  single"}},
+              {ActivityEntry{
+                   {"[open] One", EntryLine{"created 2024-01-02", "merged —"}, "https://x/1"}},
+               ActivityEntry{{"[merged] Two",
+                              EntryLine{"created 2024-01-03", "merged 2024-01-04"},
+                              "https://x/2"}},
+               ActivityEntry{{"single"}}}},
       Section{"Issues", {}},
   };
   report.warnings = {"first: HTTP 403 (rate limited)", "second: ConnectError: refused"};
@@ -67,7 +71,28 @@ TEST(Render, SectionsWarningsAndNote) {
 
 TEST(Render, SectionAlone) {
   EXPECT_EQ(_format_section(Section{"Commits pushed", {}}), "Commits pushed (0)\n  (none)");
-  EXPECT_EQ(_format_section(Section{"T", {"  a", "  b"}}), "T (2)\n  a\n  b");
+  EXPECT_EQ(_format_section(Section{"T", {ActivityEntry{{"a"}}, ActivityEntry{{"b", "c"}}}}),
+            "T (2)\n  a\n  b\n    c");
+}
+
+TEST(EntryText, IndentsLinesAndJoinsFacts) {
+  const struct {
+    ActivityEntry entry;
+    const char* expected;
+  } cases[] = {
+      {ActivityEntry{{"[open] Title", EntryLine{"created 2024-05-01", "merged —"}, "https://x/1"}},
+       "  [open] Title\n    created 2024-05-01 · merged —\n    https://x/1"},
+      {ActivityEntry{{"only"}}, "  only"},
+      {ActivityEntry{{"a", ""}}, "  a\n    "},
+      {ActivityEntry{{EntryLine{"pkg", "pending", "severity normal"}}},
+       "  pkg · pending · severity normal"},
+      {ActivityEntry{{"a", EntryLine{"x"}, EntryLine{"", ""}}}, "  a\n    x\n     · "},
+      {ActivityEntry{{"a", EntryLine{std::vector<std::string>{}}}}, "  a\n    "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(entry_text(c.entry), c.expected);
+  }
 }
 
 } // namespace

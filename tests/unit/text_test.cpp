@@ -79,12 +79,7 @@ TEST(LowerCase, UsesUnicodeRules) {
             lower_case("\u03c3\u03bf\u03c6\u03b9\u03b1"));
 }
 
-TEST(Entries, LayoutFactsAndRoles) {
-  EXPECT_EQ(make_entry({"[open] Title", "created 2024-05-01 · merged —", "https://x/1"}),
-            "  [open] Title\n    created 2024-05-01 · merged —\n    https://x/1");
-  EXPECT_EQ(make_entry({"only"}), "  only");
-  EXPECT_EQ(make_entry({"a", ""}), "  a\n    ");
-  EXPECT_EQ(join_facts({"pkg", "pending", "severity normal"}), "pkg · pending · severity normal");
+TEST(Entries, RolesInCodePointOrder) {
   EXPECT_EQ(role_list({"reported", "assigned"}), "assigned/reported");
   EXPECT_EQ(role_list({"reported", "commented", "assigned"}), "assigned/commented/reported");
 }

@@ -19,7 +19,7 @@ namespace {
 
 struct DatedEntry {
   DateTime date;
-  std::string text;
+  ActivityEntry entry;
 };
 
 std::string text_or(const std::optional<std::string>& value, const char* fallback) {
@@ -34,14 +34,14 @@ bool contains(const std::set<BugNumber>& numbers, const std::optional<BugNumber>
   return number && numbers.contains(*number);
 }
 
-std::vector<std::string> texts_newest_first(std::vector<DatedEntry> entries) {
+std::vector<ActivityEntry> newest_first(std::vector<DatedEntry> entries) {
   sort_newest_first(entries, [](const DatedEntry& entry) { return OptionalDateTime{entry.date}; });
-  std::vector<std::string> texts;
-  texts.reserve(entries.size());
+  std::vector<ActivityEntry> sorted;
+  sorted.reserve(entries.size());
   for (auto& entry : entries) {
-    texts.push_back(std::move(entry.text));
+    sorted.push_back(std::move(entry.entry));
   }
-  return texts;
+  return sorted;
 }
 
 } // namespace
@@ -114,8 +114,8 @@ DebianBtsSource::collect(const std::string& username, DateTime since, DateTime u
       .username = username,
       .since = since,
       .until = until,
-      .sections = {Section{"Bugs filed", texts_newest_first(std::move(filed_entries))},
-                   Section{"Bugs owned, updated", texts_newest_first(std::move(owned_entries))}},
+      .sections = {Section{"Bugs filed", newest_first(std::move(filed_entries))},
+                   Section{"Bugs owned, updated", newest_first(std::move(owned_entries))}},
       .warnings = guard.warnings(),
       .note = std::nullopt,
   };

@@ -56,13 +56,13 @@ ActivityReport GitHubSource::collect(const std::string& username, DateTime since
         guard.safe(label, [&] { return _search_issues(query); }).value_or(std::nullopt));
   };
 
-  std::vector<std::string> authored;
+  std::vector<ActivityEntry> authored;
   for (const json& hit :
        search("PRs authored", "author:" + username + " type:pr created:" + dates)) {
     authored.push_back(pull_request_entry(hit));
   }
 
-  std::vector<std::string> reviewed;
+  std::vector<ActivityEntry> reviewed;
   for (const json& hit :
        search("PRs reviewed", "reviewed-by:" + username + " type:pr updated:" + dates)) {
     reviewed.push_back(review_entry(hit));
@@ -78,12 +78,12 @@ ActivityReport GitHubSource::collect(const std::string& username, DateTime since
       issues.add(record.url, role, [&] { return record; });
     }
   }
-  std::vector<std::string> issue_entries;
+  std::vector<ActivityEntry> issue_entries;
   for (const auto& [issue, roles] : issues.records()) {
     issue_entries.push_back(issue_entry(issue, roles));
   }
 
-  std::vector<std::string> repositories;
+  std::vector<ActivityEntry> repositories;
   std::vector<json> active_repos;
   const json repos =
       or_empty(guard.safe("repositories", [&] { return _get_user_repos(username); }));
@@ -121,7 +121,7 @@ ActivityReport GitHubSource::collect(const std::string& username, DateTime since
     }
   }
   sort_newest_first(all_commits, [](const Commit& commit) { return commit_date(commit.second); });
-  std::vector<std::string> commit_entries;
+  std::vector<ActivityEntry> commit_entries;
   for (const auto& [full_name, commit] : all_commits) {
     commit_entries.push_back(commit_entry(full_name, commit));
   }

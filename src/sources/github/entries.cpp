@@ -54,7 +54,7 @@ std::string message_line(const json& commit) {
 
 } // namespace
 
-std::string pull_request_entry(const json& hit) {
+ActivityEntry pull_request_entry(const json& hit) {
   const json merged_at =
       default_if_missing(object_member(hit, "pull_request"), "merged_at", nullptr);
   const std::string state = is_empty_value(merged_at) ? state_of(hit) : "merged";
@@ -66,7 +66,7 @@ std::string pull_request_entry(const json& hit) {
   });
 }
 
-std::string review_entry(const json& hit) {
+ActivityEntry review_entry(const json& hit) {
   return make_entry({
       "[" + state_of(hit) + "] " + title_of(hit),
       "updated " + fmt_date(date_field(hit, "updated_at")),
@@ -84,7 +84,7 @@ IssueRecord issue_record(const json& hit) {
   };
 }
 
-std::string issue_entry(const IssueRecord& issue, const RoleSet& roles) {
+ActivityEntry issue_entry(const IssueRecord& issue, const RoleSet& roles) {
   return make_entry({
       "[#" + issue.number + "] " + issue.title,
       join_facts({role_list(roles),
@@ -94,7 +94,7 @@ std::string issue_entry(const IssueRecord& issue, const RoleSet& roles) {
   });
 }
 
-std::string repository_entry(const json& repo, DateTime pushed) {
+ActivityEntry repository_entry(const json& repo, DateTime pushed) {
   return make_entry({
       text_or(repo, "full_name", default_if_missing(repo, "name", "(unknown)")),
       join_facts(
@@ -107,7 +107,7 @@ OptionalDateTime commit_date(const json& commit) {
   return date_field(object_member(object_member(commit, "commit"), "author"), "date");
 }
 
-std::string commit_entry(const std::string& full_name, const json& commit) {
+ActivityEntry commit_entry(const std::string& full_name, const json& commit) {
   return make_entry({
       full_name + ": " + message_line(commit),
       join_facts({short_sha(commit), fmt_date(commit_date(commit))}),

@@ -13,10 +13,10 @@ using nlohmann::json;
 
 // A pull request the person authored: "[merged]" whenever the service gives a
 // merge time, whatever its state says.
-std::string pull_request_entry(const json& hit);
+ActivityEntry pull_request_entry(const json& hit);
 
 // A pull request the person reviewed, in the state the service gives it.
-std::string review_entry(const json& hit);
+ActivityEntry review_entry(const json& hit);
 
 // What the first search to find an issue knew about it.
 struct IssueRecord {
@@ -28,14 +28,14 @@ struct IssueRecord {
 };
 
 IssueRecord issue_record(const json& hit);
-std::string issue_entry(const IssueRecord& issue, const RoleSet& roles);
+ActivityEntry issue_entry(const IssueRecord& issue, const RoleSet& roles);
 
 // A repository pushed to at `pushed`.
-std::string repository_entry(const json& repo, DateTime pushed);
+ActivityEntry repository_entry(const json& repo, DateTime pushed);
 
 // The author date of a commit (`commit.author.date`), or nothing.
 OptionalDateTime commit_date(const json& commit);
 
-std::string commit_entry(const std::string& full_name, const json& commit);
+ActivityEntry commit_entry(const std::string& full_name, const json& commit);
 
 } // namespace plovrin::sources::github

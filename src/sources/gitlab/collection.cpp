@@ -42,7 +42,7 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
   const std::string until_text = _iso_utc(until);
   Guard guard(describe_gitlab_failure);
 
-  std::vector<std::string> merge_requests;
+  std::vector<ActivityEntry> merge_requests;
   const auto authored = guard.safe("MRs authored", [&] {
     return _paginate("/merge_requests",
                      {{"scope", "all"},
@@ -73,8 +73,8 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
       kept.push_back(event);
     }
   }
-  std::vector<std::string> approvals;
-  std::vector<std::string> pushes;
+  std::vector<ActivityEntry> approvals;
+  std::vector<ActivityEntry> pushes;
   for (const json& event : kept) {
     const json project_id = default_if_empty(event, "project_id", 0);
     const std::string path = project_path(_get_project(project_id), event);
@@ -102,7 +102,7 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
       issue_map.add(issue_key(issue), query.role, [&] { return issue_record(issue); });
     }
   }
-  std::vector<std::string> issue_entries;
+  std::vector<ActivityEntry> issue_entries;
   for (const auto& record : issue_map.records()) {
     issue_entries.push_back(issue_entry(record.item, record.roles));
   }

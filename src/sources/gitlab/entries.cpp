@@ -34,7 +34,7 @@ const json& as_object(const json& item, std::string_view what) {
   return item;
 }
 
-std::string merge_request_entry(const json& merge_request) {
+ActivityEntry merge_request_entry(const json& merge_request) {
   // A merge time settles the state, whatever `state` still says.
   const std::string state = is_empty_value(default_if_missing(merge_request, "merged_at", nullptr))
                                 ? text_or(merge_request, "state", "unknown")
@@ -66,13 +66,13 @@ bool is_merge_request_approval(const json& event) {
          default_if_missing(event, "target_type", nullptr) == "MergeRequest";
 }
 
-std::string approval_entry(const json& event, const std::string& path, const std::string& link) {
+ActivityEntry approval_entry(const json& event, const std::string& path, const std::string& link) {
   return make_entry({text_or(event, "target_title", "(untitled)"),
                      join_facts({path, "approved " + fmt_date(timestamp(event, "created_at"))}),
                      link});
 }
 
-std::string push_entry(const json& event, const std::string& path) {
+ActivityEntry push_entry(const json& event, const std::string& path) {
   const json push = default_if_empty(event, "push_data", json::object());
   const std::string title = display(default_if_empty(push, "commit_title", "(no message)"));
   return make_entry({path + ": " + first_line(title),
@@ -91,7 +91,7 @@ IssueRecord issue_record(const json& issue) {
                      timestamp(issue, "updated_at")};
 }
 
-std::string issue_entry(const IssueRecord& issue, const RoleSet& roles) {
+ActivityEntry issue_entry(const IssueRecord& issue, const RoleSet& roles) {
   return make_entry({issue.ref + " " + issue.title,
                      join_facts({role_list(roles),
                                  "created " + fmt_date(issue.created),

@@ -14,7 +14,7 @@ namespace plovrin::sources::gitlab {
 const nlohmann::json& as_object(const nlohmann::json& item, std::string_view what);
 
 // "[state] !iid title", project, dates and link of one merge request.
-std::string merge_request_entry(const nlohmann::json& merge_request);
+ActivityEntry merge_request_entry(const nlohmann::json& merge_request);
 
 // The project's path, or "project {id}" from the event when the project has none.
 std::string project_path(const nlohmann::json& project, const nlohmann::json& event);
@@ -23,9 +23,9 @@ std::string project_path(const nlohmann::json& project, const nlohmann::json& ev
 bool is_push(const nlohmann::json& action_name);
 bool is_merge_request_approval(const nlohmann::json& event);
 
-std::string
+ActivityEntry
 approval_entry(const nlohmann::json& event, const std::string& path, const std::string& link);
-std::string push_entry(const nlohmann::json& event, const std::string& path);
+ActivityEntry push_entry(const nlohmann::json& event, const std::string& path);
 
 // What the first issue query to find an issue tells about it.
 struct IssueRecord {
@@ -39,6 +39,6 @@ struct IssueRecord {
 // The merge key of an issue: its `web_url`, the empty text when missing.
 std::string issue_key(const nlohmann::json& issue);
 IssueRecord issue_record(const nlohmann::json& issue);
-std::string issue_entry(const IssueRecord& issue, const RoleSet& roles);
+ActivityEntry issue_entry(const IssueRecord& issue, const RoleSet& roles);
 
 } // namespace plovrin::sources::gitlab

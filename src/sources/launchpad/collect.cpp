@@ -64,11 +64,11 @@ std::string bug_key(const Entry& bug, const BugRef& record) {
   return "bug-?" + bug.location();
 }
 
-std::string mp_entry(const MergeProposal& proposal, const std::string& dates) {
-  return make_entry({_fmt_mp(proposal), dates, proposal.web_link});
+plovrin::ActivityEntry mp_entry(const MergeProposal& proposal, EntryLine dates) {
+  return make_entry({_fmt_mp(proposal), std::move(dates), proposal.web_link});
 }
 
-std::string repository_entry(const GitRepository& repository) {
+plovrin::ActivityEntry repository_entry(const GitRepository& repository) {
   const std::string title =
       repository.display_name.value_or(repository.name.value_or(repository.web_link));
   return make_entry({title,
@@ -77,7 +77,7 @@ std::string repository_entry(const GitRepository& repository) {
                      repository.web_link});
 }
 
-std::string bug_entry(const BugRef& bug, const RoleSet& roles) {
+plovrin::ActivityEntry bug_entry(const BugRef& bug, const RoleSet& roles) {
   const std::string number = bug.bug_id ? std::to_string(*bug.bug_id) : "?";
   return make_entry({"[#" + number + "] " + bug.title,
                      join_facts({role_list(roles),
@@ -100,7 +100,7 @@ LaunchpadSource::collect(const std::string& username, DateTime since, DateTime u
     return in_window(value, since, until);
   };
 
-  std::vector<std::string> authored;
+  std::vector<plovrin::ActivityEntry> authored;
   if (const auto proposals = guard.safe("merge proposals", [&] {
         return getMergeProposals(*_lp,
                                  person,
@@ -116,8 +116,8 @@ LaunchpadSource::collect(const std::string& username, DateTime since, DateTime u
     }
   }
 
-  std::vector<std::string> requested;
-  std::vector<std::string> reviewed;
+  std::vector<plovrin::ActivityEntry> requested;
+  std::vector<plovrin::ActivityEntry> reviewed;
   if (const auto proposals = guard.safe("review requests", [&] {
         return getRequestedReviews(*_lp, person, {{"status", json_list(MP_STATUSES)}});
       })) {
@@ -133,7 +133,7 @@ LaunchpadSource::collect(const std::string& username, DateTime since, DateTime u
     }
   }
 
-  std::vector<std::string> repositories;
+  std::vector<plovrin::ActivityEntry> repositories;
   if (const auto found = guard.safe("git repositories", [&] {
         return getRepositories(*_lp,
                                {{"target", person_link}, {"modified_since_date", since_text}});
@@ -176,7 +176,7 @@ LaunchpadSource::collect(const std::string& username, DateTime since, DateTime u
   collect_bug_tasks("commented", {{"bug_commenter", person_link}, {"modified_since", since_text}});
   collect_bug_tasks("assigned", {{"assignee", person_link}, {"modified_since", since_text}});
 
-  std::vector<std::string> bug_entries;
+  std::vector<plovrin::ActivityEntry> bug_entries;
   for (const auto& found : bugs.records()) {
     bug_entries.push_back(bug_entry(found.item, found.roles));
   }

@@ -1,19 +1,15 @@
 #pragma once
 
 #include <model/datetime.hpp>
+#include <model/timestamps.hpp>
 
 #include <nlohmann/json.hpp>
 
-#include <string_view>
+#include <string>
 
 namespace plovrin::sources {
 
-// ISO 8601 extended date or date-time ("T" or blank between date and time,
-// seconds and fraction optional, "Z" or "+HH:MM" optional), converted to UTC.
-// Anything else gives nothing.
-OptionalDateTime parse_timestamp(std::string_view text);
-
-// The same for a JSON value: only a text can hold a timestamp; any other
+// parse_timestamp for a JSON value: only a text can hold a timestamp; any other
 // value (null, a number, an object) gives nothing.
 OptionalDateTime parse_json_timestamp(const nlohmann::json& value);
 

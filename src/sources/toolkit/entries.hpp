@@ -1,5 +1,7 @@
 #pragma once
 
+#include <model/activity_entry.hpp>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -8,12 +10,11 @@ namespace plovrin::sources {
 
 using RoleSet = std::set<std::string>;
 
-// Joins the lines of one entry: the first indented by two blanks, the others
-// by four, with no trailing line break.
-std::string make_entry(const std::vector<std::string>& lines);
+// The entry of those lines, the headline first.
+ActivityEntry make_entry(std::vector<EntryLine> lines);
 
-// Facts on one line, separated by " · ".
-std::string join_facts(const std::vector<std::string>& facts);
+// One line of several facts, shown side by side.
+EntryLine join_facts(std::vector<std::string> facts);
 
 // The roles in code-point order, joined by "/".
 std::string role_list(const RoleSet& roles);

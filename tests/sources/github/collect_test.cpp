@@ -1,3 +1,4 @@
+#include <report/entry_text.hpp>
 #include <sources/github/source.hpp>
 
 #include <gtest/gtest.h>
@@ -29,10 +30,14 @@ ActivityReport collect_from(MockServer& server,
   return source.collect(username, since, until);
 }
 
-const std::vector<std::string>& entries_of(const ActivityReport& report, const std::string& title) {
+std::vector<std::string> entries_of(const ActivityReport& report, const std::string& title) {
   for (const Section& section : report.sections) {
     if (section.title == title) {
-      return section.entries;
+      std::vector<std::string> texts;
+      for (const ActivityEntry& entry : section.entries) {
+        texts.push_back(report::entry_text(entry));
+      }
+      return texts;
     }
   }
   throw std::runtime_error("no section " + title);

@@ -1,3 +1,4 @@
+#include <report/entry_text.hpp>
 #include <sources/github/entries.hpp>
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ TEST(GitHubEntries, PullRequestAuthoredShowsMergedWheneverMergeTimeIsGiven) {
   };
   for (const EntryCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(pull_request_entry(c.object), c.expected);
+    EXPECT_EQ(report::entry_text(pull_request_entry(c.object)), c.expected);
   }
 }
 
@@ -61,7 +62,7 @@ TEST(GitHubEntries, ReviewKeepsTheStateTheServiceGives) {
   };
   for (const EntryCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(review_entry(c.object), c.expected);
+    EXPECT_EQ(report::entry_text(review_entry(c.object)), c.expected);
   }
 }
 
@@ -71,11 +72,12 @@ TEST(GitHubEntries, IssueShowsItsRolesSortedAndItsFirstHit) {
                     {"html_url", "https://github.com/a/b/issues/42"},
                     {"created_at", "2024-05-01T00:00:00Z"},
                     {"updated_at", "2024-05-07T23:00:00+02:00"}};
-  EXPECT_EQ(issue_entry(issue_record(hit), RoleSet{"reported", "assigned", "commented"}),
+  EXPECT_EQ(report::entry_text(
+                issue_entry(issue_record(hit), RoleSet{"reported", "assigned", "commented"})),
             "  [#42] Crash on start\n"
             "    assigned/commented/reported · created 2024-05-01 · updated 2024-05-07\n"
             "    https://github.com/a/b/issues/42");
-  EXPECT_EQ(issue_entry(issue_record(json::object()), RoleSet{"assigned"}),
+  EXPECT_EQ(report::entry_text(issue_entry(issue_record(json::object()), RoleSet{"assigned"})),
             "  [#] (untitled)\n    assigned · created — · updated —\n    ");
 }
 
@@ -98,7 +100,7 @@ TEST(GitHubEntries, RepositoryFallsBackToItsNameAndAnUnknownBranch) {
   };
   for (const EntryCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(repository_entry(c.object, pushed), c.expected);
+    EXPECT_EQ(report::entry_text(repository_entry(c.object, pushed)), c.expected);
   }
 }
 
@@ -149,7 +151,7 @@ TEST(GitHubEntries, CommitShowsFirstLineShortShaAndAuthorDate) {
   };
   for (const EntryCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(commit_entry("alice/tool", c.object), c.expected);
+    EXPECT_EQ(report::entry_text(commit_entry("alice/tool", c.object)), c.expected);
   }
 }
 

@@ -1,3 +1,4 @@
+#include <report/entry_text.hpp>
 #include <support/mock_server.hpp>
 #include <support/run_binary.hpp>
 
@@ -15,10 +16,14 @@ using testing::Reply;
 
 Reply body(const json& value) { return Reply{200, value.dump()}; }
 
-const std::vector<std::string>& entries_of(const ActivityReport& report, const std::string& title) {
+std::vector<std::string> entries_of(const ActivityReport& report, const std::string& title) {
   for (const auto& section : report.sections) {
     if (section.title == title) {
-      return section.entries;
+      std::vector<std::string> texts;
+      for (const ActivityEntry& entry : section.entries) {
+        texts.push_back(report::entry_text(entry));
+      }
+      return texts;
     }
   }
   throw std::runtime_error("no section " + title);

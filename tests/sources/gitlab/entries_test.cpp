@@ -1,4 +1,5 @@
 #include <model/failure.hpp>
+#include <report/entry_text.hpp>
 #include <sources/gitlab/entries.hpp>
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ TEST(GitLabMergeRequestEntry, ShowsStateDatesAndDefaults) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(merge_request_entry(c.merge_request), c.expected);
+    EXPECT_EQ(report::entry_text(merge_request_entry(c.merge_request)), c.expected);
   }
 }
 
@@ -56,10 +57,11 @@ TEST(GitLabEventEntries, ApprovalAndPushLayouts) {
                          {"target_type", "MergeRequest"},
                          {"target_title", "Speed up CI"},
                          {"created_at", "2024-03-06T08:00:00Z"}};
-  EXPECT_EQ(approval_entry(approval, "grp/app", "W/-/merge_requests/9"),
+  EXPECT_EQ(report::entry_text(approval_entry(approval, "grp/app", "W/-/merge_requests/9")),
             "  Speed up CI\n    grp/app · approved 2024-03-06\n    W/-/merge_requests/9");
-  EXPECT_EQ(approval_entry({{"created_at", "2024-03-06T08:00:00Z"}}, "project 4", ""),
-            "  (untitled)\n    project 4 · approved 2024-03-06\n    ");
+  EXPECT_EQ(
+      report::entry_text(approval_entry({{"created_at", "2024-03-06T08:00:00Z"}}, "project 4", "")),
+      "  (untitled)\n    project 4 · approved 2024-03-06\n    ");
 
   const struct {
     const char* what;
@@ -89,7 +91,7 @@ TEST(GitLabEventEntries, ApprovalAndPushLayouts) {
   };
   for (const auto& c : pushes) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(push_entry(c.event, "grp/app"), c.expected);
+    EXPECT_EQ(report::entry_text(push_entry(c.event, "grp/app")), c.expected);
   }
 }
 
@@ -140,12 +142,12 @@ TEST(GitLabIssueEntry, RecordAndLayout) {
                                          {"title", "Crash"},
                                          {"created_at", "2024-03-01T00:00:00Z"},
                                          {"updated_at", "2024-03-09T12:00:00Z"}});
-  EXPECT_EQ(issue_entry(full, {"reported", "assigned"}),
+  EXPECT_EQ(report::entry_text(issue_entry(full, {"reported", "assigned"})),
             "  x#3 Crash\n    assigned/reported · created 2024-03-01 · updated 2024-03-09\n"
             "    https://g/x/-/issues/3");
   const IssueRecord bare = issue_record(json::object());
   EXPECT_EQ(issue_key(json::object()), "");
-  EXPECT_EQ(issue_entry(bare, {"assigned"}),
+  EXPECT_EQ(report::entry_text(issue_entry(bare, {"assigned"})),
             "   (untitled)\n    assigned · created — · updated —\n    ");
 }
 

@@ -1,0 +1,43 @@
+#include <model/period.hpp>
+#include <model/timestamps.hpp>
+#include <sources/toolkit/text.hpp>
+
+namespace plovrin {
+
+using namespace std::chrono;
+
+OptionalDateTime parse_window_bound(const std::optional<std::string>& value,
+                                    const std::string& option) {
+  if (!value || value->empty()) {
+    return std::nullopt;
+  }
+  if (auto parsed = parse_timestamp(*value)) {
+    return parsed;
+  }
+  throw PeriodError(option + " must be an ISO date or date-time, not " + sources::quoted(*value) +
+                    ".");
+}
+
+Window last_week_window(system_clock::time_point now) {
+  const DateTime today = start_of_day(floor<microseconds>(now));
+  return Window{today - days{7}, today + days{1}};
+}
+
+Window resolve_period(const PeriodOptions& options, system_clock::time_point now) {
+  const bool given =
+      (options.since && !options.since->empty()) || (options.until && !options.until->empty());
+  if (!given) {
+    return last_week_window(now);
+  }
+  const OptionalDateTime since = parse_window_bound(options.since, "--since");
+  const OptionalDateTime until = parse_window_bound(options.until, "--until");
+  if (!since || !until) {
+    throw PeriodError("--since and --until must be provided together as ISO dates.");
+  }
+  if (*since >= *until) {
+    throw PeriodError("--since must be earlier than --until.");
+  }
+  return Window{*since, *until};
+}
+
+} // namespace plovrin

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <model/failure.hpp>
+#include <model/window.hpp>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace plovrin {
+
+// The window options do not make a window (exit status 1).
+class PeriodError : public Failure {
+public:
+  explicit PeriodError(const std::string& message) : Failure("PeriodError", message) {}
+};
+
+// The window as asked for: --since and --until, each absent, empty or a text.
+struct PeriodOptions {
+  std::optional<std::string> since;
+  std::optional<std::string> until;
+};
+
+// An ISO date or date-time in UTC ("Z" or an offset converted); nothing for
+// an absent or empty value. Raises PeriodError, naming `option`, for any other
+// text.
+OptionalDateTime parse_window_bound(const std::optional<std::string>& value,
+                                    const std::string& option);
+
+// The seven days before the UTC day of `now`, plus that whole day.
+Window last_week_window(std::chrono::system_clock::time_point now);
+
+// The window from --since and --until, or the last week before `now` when
+// neither is set.
+Window resolve_period(const PeriodOptions& options, std::chrono::system_clock::time_point now);
+
+} // namespace plovrin

@@ -1,0 +1,117 @@
+#include <model/timestamps.hpp>
+
+#include <cctype>
+
+namespace plovrin {
+
+namespace {
+
+// Reads exactly `width` decimal digits at `pos`.
+bool read_digits(std::string_view text, std::size_t& pos, std::size_t width, int& value) {
+  if (pos + width > text.size()) {
+    return false;
+  }
+  value = 0;
+  for (std::size_t i = 0; i < width; ++i) {
+    const char c = text[pos + i];
+    if (!std::isdigit(static_cast<unsigned char>(c))) {
+      return false;
+    }
+    value = value * 10 + (c - '0');
+  }
+  pos += width;
+  return true;
+}
+
+bool read_char(std::string_view text, std::size_t& pos, char expected) {
+  if (pos < text.size() && text[pos] == expected) {
+    ++pos;
+    return true;
+  }
+  return false;
+}
+
+// "+HH:MM", "-HH:MM" or "Z" at `pos`, as minutes east of UTC.
+bool read_offset(std::string_view text, std::size_t& pos, int& offset_minutes) {
+  if (read_char(text, pos, 'Z')) {
+    offset_minutes = 0;
+    return true;
+  }
+  if (pos >= text.size() || (text[pos] != '+' && text[pos] != '-')) {
+    return false;
+  }
+  const int sign = text[pos] == '-' ? -1 : 1;
+  ++pos;
+  int hours = 0;
+  int minutes = 0;
+  if (!read_digits(text, pos, 2, hours) || !read_char(text, pos, ':') ||
+      !read_digits(text, pos, 2, minutes) || hours > 23 || minutes > 59) {
+    return false;
+  }
+  offset_minutes = sign * (hours * 60 + minutes);
+  return true;
+}
+
+} // namespace
+
+OptionalDateTime parse_timestamp(std::string_view text) {
+  using namespace std::chrono;
+  std::size_t pos = 0;
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  if (!read_digits(text, pos, 4, year) || !read_char(text, pos, '-') ||
+      !read_digits(text, pos, 2, month) || !read_char(text, pos, '-') ||
+      !read_digits(text, pos, 2, day)) {
+    return std::nullopt;
+  }
+  const year_month_day date{
+      std::chrono::year{year}, std::chrono::month(month), std::chrono::day(day)};
+  if (!date.ok() || year < 1) {
+    return std::nullopt;
+  }
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  long long micros = 0;
+  int offset_minutes = 0;
+  if (pos < text.size() && (text[pos] == 'T' || text[pos] == ' ')) {
+    ++pos;
+    if (!read_digits(text, pos, 2, hour) || !read_char(text, pos, ':') ||
+        !read_digits(text, pos, 2, minute) || hour > 23 || minute > 59) {
+      return std::nullopt;
+    }
+    if (read_char(text, pos, ':')) {
+      if (!read_digits(text, pos, 2, second) || second > 59) {
+        return std::nullopt;
+      }
+      if (read_char(text, pos, '.') || read_char(text, pos, ',')) {
+        // Any number of fraction digits; digits beyond microseconds are dropped.
+        std::size_t digits = 0;
+        while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) {
+          if (digits < 6) {
+            micros = micros * 10 + (text[pos] - '0');
+          }
+          ++digits;
+          ++pos;
+        }
+        if (digits == 0) {
+          return std::nullopt;
+        }
+        for (std::size_t i = digits; i < 6; ++i) {
+          micros *= 10;
+        }
+      }
+    }
+  }
+  if (pos < text.size() && !read_offset(text, pos, offset_minutes)) {
+    return std::nullopt;
+  }
+  if (pos != text.size()) {
+    return std::nullopt;
+  }
+  return DateTime{sys_days{date}} + hours{hour} + minutes{minute} + seconds{second} +
+         microseconds{micros} - minutes{offset_minutes};
+}
+
+} // namespace plovrin

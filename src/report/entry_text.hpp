@@ -1,0 +1,14 @@
+#pragma once
+
+#include <model/activity_entry.hpp>
+
+#include <string>
+
+namespace plovrin::report {
+
+// The entry as the text report shows it: the first line indented by two
+// blanks, the others by four, the facts of a line joined by " · "; no
+// trailing line break.
+std::string entry_text(const ActivityEntry& entry);
+
+} // namespace plovrin::report

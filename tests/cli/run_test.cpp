@@ -1,0 +1,126 @@
+#include <cli/run.hpp>
+#include <model/datetime.hpp>
+#include <support/mock_server.hpp>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <sstream>
+
+namespace plovrin::cli {
+namespace {
+
+using nlohmann::json;
+using testing::MockServer;
+using testing::Reply;
+using ::testing::StartsWith;
+
+// Midday on a Sunday: the default window is 2024-03-03 .. 2024-03-10.
+const std::chrono::system_clock::time_point NOW = make_datetime(2024, 3, 10, 12);
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome run_in_process(std::vector<std::string> args) {
+  args.insert(args.begin(), "plovrin");
+  std::vector<const char*> argv;
+  for (const std::string& arg : args) {
+    argv.push_back(arg.c_str());
+  }
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status =
+      run(static_cast<int>(argv.size()), argv.data(), RunContext{out, err, [] { return NOW; }});
+  return Outcome{status, out.str(), err.str()};
+}
+
+Reply body(const json& value) { return Reply{200, value.dump()}; }
+
+// A GitLab instance that knows only alice, who did nothing.
+void serve_gitlab(MockServer& server) {
+  server.on("GET", "/api/v4/users", [](const testing::RecordedRequest& request) {
+    return request.param("username") == "alice"
+               ? body(json::array({{{"id", 42}, {"username", "alice"}}}))
+               : body(json::array());
+  });
+  server.on("GET", "/api/v4/merge_requests", body(json::array()));
+  server.on("GET", "/api/v4/users/42/events", body(json::array()));
+  server.on("GET", "/api/v4/issues", body(json::array()));
+}
+
+TEST(Run, ExitStatusFollowsHowTheRunEnded) {
+  MockServer server;
+  serve_gitlab(server);
+  const std::string url = server.url();
+  const std::string bare = "127.0.0.1:" + std::to_string(server.port());
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+    std::string err_start;
+  } cases[] = {
+      {"a report", {"gitlab", "alice", "--url", url, "--token", "t"}, 0, ""},
+      {"help", {"gitlab", "--help"}, 0, ""},
+      {"a person the service does not know",
+       {"gitlab", "bob", "--url", url, "--token", "t"},
+       2,
+       "error: no GitLab user named 'bob' on " + url + "\n"},
+      {"no sub-command", {}, 2, "usage: plovrin [-h] {launchpad,github,gitlab,bts} ...\n"},
+      {"an unknown option", {"gitlab", "alice", "--colour"}, 2, "usage: plovrin gitlab [-h]"},
+      {"an unknown service", {"sourceforge", "alice"}, 2, "usage: plovrin [-h]"},
+      {"dates that make no window",
+       {"gitlab", "alice", "--since", "2024-01-08", "--until", "2024-01-01"},
+       1,
+       "error: --since must be earlier than --until.\n"},
+      {"a date that is no date",
+       {"gitlab", "alice", "--since", "soon", "--until", "2024-01-01"},
+       1,
+       "error: --since must be an ISO date or date-time, not 'soon'.\n"},
+      {"a failure outside the queries",
+       {"gitlab", "alice", "--url", bare, "--token", "t"},
+       1,
+       "error: failed to fetch activity: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome outcome = run_in_process(c.args);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_THAT(outcome.err, StartsWith(c.err_start));
+    if (c.status == 0) {
+      EXPECT_EQ(outcome.err, "");
+      EXPECT_NE(outcome.out, "");
+    } else {
+      EXPECT_EQ(outcome.out, "");
+      EXPECT_NE(outcome.err, "");
+    }
+  }
+}
+
+TEST(Run, DefaultWindowComesFromTheGivenClock) {
+  MockServer server;
+  serve_gitlab(server);
+
+  const Outcome outcome =
+      run_in_process({"gitlab", "alice", "--url", server.url(), "--token", "t"});
+
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_THAT(outcome.out,
+              StartsWith("Activity report — gitlab / ~alice\n"
+                         "Period: 2024-03-03 .. 2024-03-10 (UTC, inclusive)\n"));
+  const auto requests = server.requests();
+  const auto merge_requests =
+      std::find_if(requests.begin(), requests.end(), [](const testing::RecordedRequest& r) {
+        return r.path == "/api/v4/merge_requests";
+      });
+  ASSERT_NE(merge_requests, requests.end());
+  EXPECT_EQ(merge_requests->param("created_after"), "2024-03-03T00:00:00Z");
+  EXPECT_EQ(merge_requests->param("created_before"), "2024-03-11T00:00:00Z");
+}
+
+} // namespace
+} // namespace plovrin::cli
