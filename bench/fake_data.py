@@ -22,7 +22,7 @@ def scaled(base: int, scale: int) -> int:
 
 def moment(i: int, outside: bool = False) -> datetime:
     """A time spread over the window by item number, or a month before it."""
-    when = _START + timedelta(seconds=(i * 7919 + 3607) % _WINDOW_SECONDS)
+    when = _START + timedelta(seconds=(i * 2_654_435_761 + 3607) % _WINDOW_SECONDS)
     return when - timedelta(days=40) if outside else when
 
 

@@ -37,7 +37,8 @@ def _task(number: int, api: str) -> dict:
 
 
 def _bug(number: int, api: str) -> dict:
-    return {"self_link": f"{api}/bugs/{number}", "web_link": f"https://bugs.launchpad.net/bugs/{number}",
+    return {"self_link": f"{api}/bugs/{number}",
+            "web_link": f"https://bugs.launchpad.net/bugs/{number}",
             "resource_type_link": f"{api}/#bug", "id": number, "title": title(number),
             "description": paragraph(number), "tags": ["bench", f"tag{number % 5}"],
             "heat": number % 97, "private": False, "information_type": "Public",

@@ -1,6 +1,6 @@
-"""Runs plovrin once and measures that one process: wall time, and from
-wait4() on its own pid its CPU time and peak resident size, so the driver's
-size never leaks into the figures."""
+"""Runs plovrin once and measures that one process: wall time here, and CPU
+time and peak resident size from wait4() on its own pid in the meter
+(measured_run.cpp), so that the driver's size never leaks into the figures."""
 
 import os
 import subprocess
@@ -21,21 +21,21 @@ class Run:
     error_text: str
 
 
-def run_plovrin(binary: str, arguments: list, home: str) -> Run:
+def run_plovrin(meter: str, binary: str, arguments: list, home: str) -> Run:
     # Nothing from the caller's environment (tokens, gh, proxies) may change
     # what is sent.
     environment = {"PATH": "/usr/bin:/bin", "HOME": home, "LANG": "C.UTF-8"}
+    figures = os.path.join(home, "figures")
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
         started = time.monotonic()
-        child = subprocess.Popen([binary, *arguments, "--since", SINCE, "--until", UNTIL],
-                                 stdin=subprocess.DEVNULL, stdout=out, stderr=err,
-                                 env=environment)
-        _, status, usage = os.wait4(child.pid, 0)
+        subprocess.run([meter, figures, binary, *arguments, "--since", SINCE, "--until", UNTIL],
+                       stdin=subprocess.DEVNULL, stdout=out, stderr=err, env=environment,
+                       check=False)
         wall = time.monotonic() - started
-        child.returncode = os.waitstatus_to_exitcode(status)
+        with open(figures) as text:
+            exit_status, user, system, peak = text.read().split()
         out.seek(0)
         err.seek(0)
-        return Run(wall=wall, cpu=usage.ru_utime + usage.ru_stime,
-                   peak_rss_kib=usage.ru_maxrss, exit_status=child.returncode,
-                   output_lines=out.read().count(b"\n"),
+        return Run(wall=wall, cpu=float(user) + float(system), peak_rss_kib=int(peak),
+                   exit_status=int(exit_status), output_lines=out.read().count(b"\n"),
                    error_text=err.read().decode(errors="replace").strip())
