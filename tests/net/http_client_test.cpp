@@ -489,12 +489,8 @@ TEST(HttpClient, UnansweredConnectIsConnectTimeout) {
   options.base_url = full.url();
   options.connect_timeout = 500ms;
   HttpClient client(options);
-  try {
-    client.get("/");
-    FAIL() << "no failure raised";
-  } catch (const TransportError& error) {
-    EXPECT_EQ(error.kind(), "ConnectTimeout") << error.what();
-  }
+  const auto outcome = get_failure(client, "/");
+  EXPECT_EQ(outcome.kind, "ConnectTimeout") << outcome.message;
 }
 
 TEST(HttpClient, SilentServerIsReadTimeoutOnFreshAndReusedConnections) {
