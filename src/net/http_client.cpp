@@ -1,4 +1,5 @@
 #include <net/http_client.hpp>
+#include <net/url.hpp>
 
 #include <curl/curl.h>
 
@@ -191,11 +192,20 @@ std::string transport_kind(CURLcode code, bool connected, std::string_view messa
   }
 }
 
+struct EasyDeleter {
+  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+using Easy = std::unique_ptr<CURL, EasyDeleter>;
+
+long milliseconds(std::chrono::milliseconds duration) {
+  return static_cast<long>(std::max<std::chrono::milliseconds::rep>(1, duration.count()));
+}
+
 } // namespace
 
 struct HttpClient::Impl {
   HttpOptions options;
-  CURL* curl = nullptr;
+  Easy curl;
   std::array<char, CURL_ERROR_SIZE> error_buffer{};
 
   // State of the transfer under way, filled by the callbacks.
@@ -203,18 +213,11 @@ struct HttpClient::Impl {
   HeaderList header_lines;
   bool too_large = false;
 
-  // Only these two schemes, written out: for an address without one, curl
-  // would guess http:// and could send a token unencrypted.
-  static bool has_web_scheme(std::string_view url) {
-    const auto starts = [&](std::string_view scheme) {
-      return equals_ignoring_case(url.substr(0, scheme.size()), scheme);
-    };
-    return starts("http://") || starts("https://");
-  }
-
   std::string url_for(const Request& request) const {
     const bool absolute = has_web_scheme(request.target);
     std::string url = absolute ? request.target : options.base_url + request.target;
+    // Only these two schemes, written out: for an address without one, curl
+    // would guess http:// and could send a token unencrypted.
     if (!has_web_scheme(url)) {
       throw TransportError("InvalidURL", "the address must begin with https:// or http://");
     }
@@ -276,14 +279,14 @@ struct HttpClient::Impl {
   }
 
   void set(CURLoption option, auto value) const {
-    if (curl_easy_setopt(curl, option, value) != CURLE_OK) {
+    if (curl_easy_setopt(curl.get(), option, value) != CURLE_OK) {
       throw TransportError("TransportError", "could not configure the HTTP client");
     }
   }
 
   void configure(const Request& request, const std::string& url, const Slist& headers) {
     // A reset keeps the open connections, so they are still reused.
-    curl_easy_reset(curl);
+    curl_easy_reset(curl.get());
     error_buffer[0] = '\0';
     set(CURLOPT_ERRORBUFFER, error_buffer.data());
     set(CURLOPT_URL, url.c_str());
@@ -296,11 +299,12 @@ struct HttpClient::Impl {
     set(CURLOPT_ACCEPT_ENCODING, "");
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_TCP_KEEPALIVE, 1L);
-    const auto timeout_ms = std::max<long long>(1, options.timeout.count());
-    set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout_ms));
-    // Any wait for the network longer than the time-out, with nothing moving, ends the request.
+    set(CURLOPT_USERAGENT, options.user_agent.c_str());
+    set(CURLOPT_CONNECTTIMEOUT_MS, milliseconds(options.connect_timeout));
+    // curl counts the stall limit in whole seconds.
     set(CURLOPT_LOW_SPEED_LIMIT, 1L);
-    set(CURLOPT_LOW_SPEED_TIME, static_cast<long>((timeout_ms + 999) / 1000));
+    set(CURLOPT_LOW_SPEED_TIME, (milliseconds(options.stall_timeout) + 999) / 1000);
+    set(CURLOPT_TIMEOUT_MS, milliseconds(options.total_timeout));
     set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.max_body));
     set(CURLOPT_WRITEFUNCTION, &Impl::on_body);
     set(CURLOPT_WRITEDATA, this);
@@ -330,7 +334,7 @@ struct HttpClient::Impl {
                                " bytes");
     }
     curl_off_t pretransfer = 0;
-    curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+    curl_easy_getinfo(curl.get(), CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
     std::string message = one_line(error_buffer.data());
     if (message.empty()) {
       message = curl_easy_strerror(code);
@@ -345,13 +349,15 @@ HttpClient::HttpClient(HttpOptions options) : impl_(std::make_unique<Impl>()) {
   }
   impl_->options = std::move(options);
   global_init();
-  impl_->curl = curl_easy_init();
-  if (impl_->curl == nullptr) {
+  impl_->curl.reset(curl_easy_init());
+  if (!impl_->curl) {
     throw TransportError("TransportError", "could not create the HTTP client");
   }
 }
 
-HttpClient::~HttpClient() { curl_easy_cleanup(impl_->curl); }
+HttpClient::~HttpClient() = default;
+HttpClient::HttpClient(HttpClient&&) noexcept = default;
+HttpClient& HttpClient::operator=(HttpClient&&) noexcept = default;
 
 const std::string& HttpClient::base_url() const noexcept { return impl_->options.base_url; }
 
@@ -372,12 +378,12 @@ Response HttpClient::send(const Request& request) {
   impl_->header_lines.clear();
   impl_->too_large = false;
   impl_->configure(request, url, headers);
-  const CURLcode code = curl_easy_perform(impl_->curl);
+  const CURLcode code = curl_easy_perform(impl_->curl.get());
   if (code != CURLE_OK) {
     impl_->response = Response{};
     impl_->fail(code);
   }
-  curl_easy_getinfo(impl_->curl, CURLINFO_RESPONSE_CODE, &impl_->response.status);
+  curl_easy_getinfo(impl_->curl.get(), CURLINFO_RESPONSE_CODE, &impl_->response.status);
   for (auto& [name, value] : impl_->header_lines) {
     impl_->response.headers.add(std::move(name), std::move(value));
   }

@@ -18,11 +18,19 @@ struct Response {
   std::string body{};
 };
 
+// Every limit has a default here, so that the services all wait alike.
 struct HttpOptions {
-  std::string base_url{};                    // requests append their path to it
-  HeaderList default_headers{};              // sent with every request, in this order
-  std::chrono::milliseconds timeout{30'000}; // connecting, and each network wait
-  std::size_t max_body = 64 * 1024 * 1024;   // larger bodies fail with ResponseTooLarge
+  std::string base_url{};       // requests append their path to it
+  HeaderList default_headers{}; // sent with every request, in this order
+  // Sent unless the default headers name their own User-Agent.
+  std::string user_agent = "plovrin";
+  std::chrono::milliseconds connect_timeout{30'000};
+  // Nothing received or sent for this long ends the request as ReadTimeout.
+  std::chrono::milliseconds stall_timeout{30'000};
+  // A request still running after this long, however slowly data trickles in,
+  // ends as ReadTimeout (or ConnectTimeout before it was sent).
+  std::chrono::milliseconds total_timeout{120'000};
+  std::size_t max_body = 64 * 1024 * 1024; // larger bodies fail with ResponseTooLarge
 };
 
 // One request. `target` is a path appended to the base address, or, when it
@@ -44,6 +52,9 @@ public:
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
+  // A moved-from client can only be destroyed or assigned to.
+  HttpClient(HttpClient&&) noexcept;
+  HttpClient& operator=(HttpClient&&) noexcept;
 
   // Sends the request and returns whatever status came back; raises
   // TransportError or InvalidRequest.

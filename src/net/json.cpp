@@ -1,5 +1,6 @@
 #include <net/json.hpp>
 
+#include <cstddef>
 #include <string>
 
 namespace plovrin::net {
@@ -8,20 +9,52 @@ namespace {
 
 // Deeper documents are refused: copying or walking them recursively later
 // could exhaust the stack.
-constexpr int MAX_DEPTH = 256;
+constexpr std::size_t MAX_DEPTH = 256;
+
+using DomBuilder = nlohmann::detail::json_sax_dom_parser<nlohmann::json>;
+
+// Builds the value as the plain parser does, counting open arrays and
+// objects on the way. (A parse callback would do the same but rescans the
+// enclosing container after each element, which is quadratic in its length.)
+class DepthLimitedBuilder : public DomBuilder {
+public:
+  using DomBuilder::DomBuilder;
+
+  bool start_object(std::size_t elements) {
+    enter();
+    return DomBuilder::start_object(elements);
+  }
+  bool end_object() {
+    --open_;
+    return DomBuilder::end_object();
+  }
+  bool start_array(std::size_t elements) {
+    enter();
+    return DomBuilder::start_array(elements);
+  }
+  bool end_array() {
+    --open_;
+    return DomBuilder::end_array();
+  }
+
+private:
+  void enter() {
+    if (++open_ > MAX_DEPTH) {
+      throw JsonDecodeError("response is not usable JSON (nested more than " +
+                            std::to_string(MAX_DEPTH) + " levels deep)");
+    }
+  }
+
+  std::size_t open_ = 0;
+};
 
 } // namespace
 
 nlohmann::json parse_json(std::string_view body) {
-  const auto limit_depth = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-    if (depth > MAX_DEPTH) {
-      throw JsonDecodeError("response is not usable JSON (nested more than " +
-                            std::to_string(MAX_DEPTH) + " levels deep)");
-    }
-    return true;
-  };
+  nlohmann::json value;
+  DepthLimitedBuilder builder(value);
   try {
-    return nlohmann::json::parse(body, limit_depth);
+    nlohmann::json::sax_parse(body, &builder);
   } catch (const nlohmann::json::parse_error& error) {
     if (body.empty()) {
       throw JsonDecodeError("response is empty, not JSON");
@@ -32,6 +65,7 @@ nlohmann::json parse_json(std::string_view body) {
     // A number beyond the range of a double, such as 1e400.
     throw JsonDecodeError("response is not usable JSON (a number is out of range)");
   }
+  return value;
 }
 
 } // namespace plovrin::net

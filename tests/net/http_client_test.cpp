@@ -12,6 +12,7 @@
 
 #include <array>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -127,6 +128,125 @@ private:
   LoopbackSocket socket_;
   std::array<int, 3> fillers_{};
 };
+
+struct FailureOutcome {
+  std::string kind; // empty when the request succeeded
+  std::string message;
+  std::chrono::steady_clock::duration took;
+};
+
+// How GET of `target` failed, and how long it took to.
+FailureOutcome get_failure(HttpClient& client, const std::string& target) {
+  const auto start = std::chrono::steady_clock::now();
+  FailureOutcome outcome;
+  try {
+    client.get(target);
+  } catch (const TransportError& error) {
+    outcome.kind = error.kind();
+    outcome.message = error.what();
+  }
+  outcome.took = std::chrono::steady_clock::now() - start;
+  return outcome;
+}
+
+// Answers one request with a long body sent one byte every 50 ms: never
+// stalled, never finished within a test's patience.
+class TrickleServer {
+public:
+  TrickleServer() {
+    ::listen(socket_.fd(), 1);
+    thread_ = std::thread([this] { serve_once(); });
+  }
+  ~TrickleServer() { thread_.join(); }
+  TrickleServer(const TrickleServer&) = delete;
+  TrickleServer& operator=(const TrickleServer&) = delete;
+  TrickleServer(TrickleServer&&) = delete;
+  TrickleServer& operator=(TrickleServer&&) = delete;
+
+  std::string url() const { return socket_.url(); }
+
+private:
+  static constexpr int LENGTH = 2000;
+
+  void serve_once() const {
+    const int connection = ::accept(socket_.fd(), nullptr, nullptr);
+    std::array<char, 4096> buffer{};
+    static_cast<void>(::read(connection, buffer.data(), buffer.size()));
+    const std::string head =
+        "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(LENGTH) + "\r\n\r\n";
+    bool open = ::send(connection, head.data(), head.size(), MSG_NOSIGNAL) > 0;
+    // Stops as soon as the client has hung up.
+    for (int sent = 0; open && sent < LENGTH; ++sent) {
+      std::this_thread::sleep_for(50ms);
+      open = ::send(connection, "x", 1, MSG_NOSIGNAL) == 1;
+    }
+    ::close(connection);
+  }
+
+  LoopbackSocket socket_;
+  std::thread thread_;
+};
+
+TEST(HttpClient, TrickleIsCutByTheTotalTimeAsReadTimeout) {
+  TrickleServer trickle;
+  HttpOptions options;
+  options.base_url = trickle.url();
+  options.total_timeout = 1s;
+  HttpClient client(options);
+  const auto outcome = get_failure(client, "/");
+  EXPECT_EQ(outcome.kind, "ReadTimeout") << outcome.message;
+  // The whole body would take 100 s; the stall limit (30 s) never fires.
+  EXPECT_LT(outcome.took, 20s);
+}
+
+TEST(HttpClient, SendsOneUserAgentTheDefaultOrTheOneGiven) {
+  struct Case {
+    std::optional<std::string> user_agent; // nothing: the default
+    HeaderList default_headers;
+    std::string sent;
+  };
+  const std::vector<Case> cases{
+      {std::nullopt, {}, "plovrin"},
+      {"plovrin/9", {}, "plovrin/9"},
+      {std::nullopt, {{"User-Agent", "plovrin/0.2.0"}}, "plovrin/0.2.0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sent);
+    RawServer raw;
+    HttpOptions options;
+    options.base_url = raw.url();
+    options.default_headers = c.default_headers;
+    if (c.user_agent) {
+      options.user_agent = *c.user_agent;
+    }
+    HttpClient client(options);
+    client.get("/");
+    const std::string head = raw.head();
+    const auto first = head.find("\r\nUser-Agent: ");
+    ASSERT_NE(first, std::string::npos) << head;
+    EXPECT_EQ(head.find("\r\nUser-Agent: "), head.rfind("\r\nUser-Agent: ")) << head;
+    EXPECT_EQ(head.substr(first + 2, head.find("\r\n", first + 2) - first - 2),
+              "User-Agent: " + c.sent);
+  }
+}
+
+TEST(HttpClient, MovedClientKeepsItsHandleAndOptions) {
+  MockServer server;
+  server.on("GET", "/a", Reply{.body = "{}"});
+  HttpClient first(options_for(server));
+  first.get("/a");
+  HttpClient second(std::move(first));
+  EXPECT_EQ(second.get("/a").status, 200);
+  HttpClient third(options_for(server));
+  third = std::move(second);
+  EXPECT_EQ(third.get("/a").status, 200);
+  EXPECT_EQ(third.base_url(), server.url());
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[2].header("Authorization"), SECRET);
+  // One handle carried every request, so its connection was reused.
+  EXPECT_EQ(server.connection_count(), 1u);
+}
 
 TEST(HttpClient, SendsQueryParametersInOrderAndEncoded) {
   MockServer server;
@@ -367,14 +487,10 @@ TEST(HttpClient, UnansweredConnectIsConnectTimeout) {
   FullListener full;
   HttpOptions options;
   options.base_url = full.url();
-  options.timeout = 500ms;
+  options.connect_timeout = 500ms;
   HttpClient client(options);
-  try {
-    client.get("/");
-    FAIL() << "no failure raised";
-  } catch (const TransportError& error) {
-    EXPECT_EQ(error.kind(), "ConnectTimeout") << error.what();
-  }
+  const auto outcome = get_failure(client, "/");
+  EXPECT_EQ(outcome.kind, "ConnectTimeout") << outcome.message;
 }
 
 TEST(HttpClient, SilentServerIsReadTimeoutOnFreshAndReusedConnections) {
@@ -382,7 +498,7 @@ TEST(HttpClient, SilentServerIsReadTimeoutOnFreshAndReusedConnections) {
   server.on("GET", "/fast", Reply{.body = "{}"});
   server.on("GET", "/slow", Reply{.body = "{}", .delay = 5s});
   HttpOptions options = options_for(server);
-  options.timeout = 1s;
+  options.stall_timeout = 1s;
 
   for (const bool reused : {false, true}) {
     SCOPED_TRACE(reused ? "reused connection" : "fresh connection");
@@ -390,14 +506,9 @@ TEST(HttpClient, SilentServerIsReadTimeoutOnFreshAndReusedConnections) {
     if (reused) {
       client.get("/fast");
     }
-    const auto start = std::chrono::steady_clock::now();
-    try {
-      client.get("/slow");
-      ADD_FAILURE() << "no failure raised";
-    } catch (const TransportError& error) {
-      EXPECT_EQ(error.kind(), "ReadTimeout") << error.what();
-    }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+    const auto outcome = get_failure(client, "/slow");
+    EXPECT_EQ(outcome.kind, "ReadTimeout") << outcome.message;
+    EXPECT_LT(outcome.took, 4s);
   }
 }
 

@@ -43,9 +43,76 @@ TEST(ParseJson, BodyThatIsNotJsonRaisesShortMessageWithoutTheBody) {
   }
 }
 
+// `inner` wrapped in `levels` objects: {"a":{"a":…}}
+std::string objects_around(const std::string& inner, int levels) {
+  std::string body;
+  for (int i = 0; i < levels; ++i) {
+    body += "{\"a\":";
+  }
+  return body + inner + std::string(static_cast<std::size_t>(levels), '}');
+}
+
 TEST(ParseJson, NestingUpToTheLimitIsAccepted) {
   const std::string nested = std::string(200, '[') + std::string(200, ']');
   EXPECT_TRUE(parse_json(nested).is_array());
+  const auto arrays = parse_json(std::string(256, '[') + "1" + std::string(256, ']'));
+  const nlohmann::json* element = &arrays;
+  for (int i = 0; i < 256; ++i) {
+    ASSERT_TRUE(element->is_array());
+    element = &element->at(0);
+  }
+  EXPECT_EQ(*element, 1);
+  const auto value = parse_json(objects_around("true", 256));
+  const nlohmann::json* inner = &value;
+  for (int i = 0; i < 256; ++i) {
+    ASSERT_TRUE(inner->is_object());
+    inner = &inner->at("a");
+  }
+  EXPECT_EQ(*inner, true);
+}
+
+TEST(ParseJson, EachFaultHasItsOwnMessage) {
+  struct Case {
+    std::string body;
+    std::string message;
+  };
+  const std::string too_deep = "response is not usable JSON (nested more than 256 levels deep)";
+  const std::vector<Case> cases{
+      {"", "response is empty, not JSON"},
+      {"   ", "response is not valid JSON (syntax error at byte 4)"},
+      {"[1,]", "response is not valid JSON (syntax error at byte 4)"},
+      {"{\"a\":1} x", "response is not valid JSON (syntax error at byte 9)"},
+      {"[1e400]", "response is not usable JSON (a number is out of range)"},
+      {std::string(257, '[') + std::string(257, ']'), too_deep},
+      {objects_around("[]", 256), too_deep},
+      // The depth counts open values, not brackets inside strings.
+      {"[\"" + std::string(300, '[') + "\"",
+       "response is not valid JSON (syntax error at byte 304)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body.substr(0, 20));
+    try {
+      parse_json(c.body);
+      ADD_FAILURE() << "no failure raised";
+    } catch (const JsonDecodeError& error) {
+      EXPECT_EQ(std::string(error.what()), c.message);
+    }
+  }
+}
+
+TEST(ParseJson, LongArraysAndSiblingsKeepEveryElement) {
+  std::string body = "[";
+  for (int i = 0; i < 30'000; ++i) {
+    body += i == 0 ? "{\"n\":0}" : ",{\"n\":" + std::to_string(i) + "}";
+  }
+  body += "]";
+  const auto value = parse_json(body);
+  ASSERT_EQ(value.size(), 30'000u);
+  EXPECT_EQ(value[0]["n"], 0);
+  EXPECT_EQ(value[29'999]["n"], 29'999);
+  // Closing one deep branch lets its siblings nest as deep again.
+  const std::string branch = std::string(255, '[') + std::string(255, ']');
+  EXPECT_EQ(parse_json("[" + branch + "," + branch + "]").size(), 2u);
 }
 
 } // namespace

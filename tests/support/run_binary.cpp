@@ -1,4 +1,4 @@
-#include <net/process.hpp>
+#include <process/process.hpp>
 #include <support/run_binary.hpp>
 
 #include <cerrno>
@@ -62,15 +62,15 @@ RunResult run_plovrin(const std::vector<std::string>& args,
     environment[name] = value;
   }
 
-  net::ProcessOptions options;
+  process::ProcessOptions options;
   options.timeout = std::chrono::seconds(60);
   options.environment = environment;
-  const net::ProcessResult process = net::run_process(PLOVRIN_BINARY, args, options);
+  const process::ProcessResult run = process::run_process(PLOVRIN_BINARY, args, options);
 
   RunResult result;
-  result.exit_code = process.signaled ? -process.exit_status : process.exit_status;
-  result.out = process.out;
-  result.err = process.err;
+  result.exit_code = run.signaled ? -run.exit_status : run.exit_status;
+  result.out = run.out;
+  result.err = run.err;
   return result;
 }
 

@@ -2,13 +2,10 @@
 #include <sources/github/client.hpp>
 
 #include <algorithm>
-#include <chrono>
 
 namespace plovrin::sources::github {
 
 namespace {
-
-constexpr std::chrono::seconds HTTP_TIMEOUT{30};
 
 // Tokens are printable ASCII; anything else would break the header or be
 // mangled on the way, so it is refused before any request is made.
@@ -24,7 +21,6 @@ bool fits_header(const std::string& token) {
 net::HttpOptions client_options(const std::string& root, const std::optional<std::string>& token) {
   net::HttpOptions options;
   options.base_url = root;
-  options.timeout = HTTP_TIMEOUT;
   options.default_headers = {
       {"Accept", "application/vnd.github+json"},
       {"X-GitHub-Api-Version", "2022-11-28"},

@@ -1,5 +1,5 @@
 #include <model/failure.hpp>
-#include <net/origin.hpp>
+#include <net/url.hpp>
 #include <sources/launchpad/service_root.hpp>
 #include <sources/toolkit/text.hpp>
 

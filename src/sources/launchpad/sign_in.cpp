@@ -1,5 +1,5 @@
 #include <model/failure.hpp>
-#include <net/origin.hpp>
+#include <net/url.hpp>
 #include <sources/launchpad/authorization_flow.hpp>
 #include <sources/launchpad/credentials.hpp>
 #include <sources/launchpad/sign_in.hpp>

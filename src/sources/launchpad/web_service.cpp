@@ -1,6 +1,6 @@
 #include <model/failure.hpp>
 #include <net/json.hpp>
-#include <net/origin.hpp>
+#include <net/url.hpp>
 #include <sources/launchpad/web_service.hpp>
 
 #include <set>

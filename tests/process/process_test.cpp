@@ -1,4 +1,4 @@
-#include <net/process.hpp>
+#include <process/process.hpp>
 #include <support/run_binary.hpp>
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-namespace plovrin::net {
+namespace plovrin::process {
 namespace {
 
 using namespace std::chrono_literals;
@@ -141,4 +141,4 @@ TEST(RunProcess, EndedProgramIsNotHeldUpByAChildKeepingItsOutputOpen) {
 }
 
 } // namespace
-} // namespace plovrin::net
+} // namespace plovrin::process

@@ -1,4 +1,4 @@
-#include <net/process.hpp>
+#include <process/process.hpp>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace plovrin::net {
+namespace plovrin::process {
 
 namespace {
 
@@ -29,6 +29,8 @@ public:
   ~Fd() { close(); }
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
+  Fd(Fd&&) = delete;
+  Fd& operator=(Fd&&) = delete;
 
   int get() const { return fd_; }
   bool open() const { return fd_ >= 0; }
@@ -76,6 +78,8 @@ public:
   }
   SpawnSetup(const SpawnSetup&) = delete;
   SpawnSetup& operator=(const SpawnSetup&) = delete;
+  SpawnSetup(SpawnSetup&&) = delete;
+  SpawnSetup& operator=(SpawnSetup&&) = delete;
 
   posix_spawn_file_actions_t actions_;
   posix_spawnattr_t attributes_;
@@ -163,6 +167,8 @@ public:
   }
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
+  Child(Child&&) = delete;
+  Child& operator=(Child&&) = delete;
 
   // The wait status once the child has ended; nothing while it runs.
   std::optional<int> try_collect() {
@@ -274,4 +280,4 @@ ProcessResult run_process(const std::string& program,
   return result;
 }
 
-} // namespace plovrin::net
+} // namespace plovrin::process

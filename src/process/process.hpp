@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace plovrin::net {
+namespace plovrin::process {
 
 struct ProcessResult {
   int exit_status = 0;   // the signal number when `signaled` is true
@@ -47,4 +47,4 @@ ProcessResult run_process(const std::string& program,
                           const std::vector<std::string>& args,
                           const ProcessOptions& options = {});
 
-} // namespace plovrin::net
+} // namespace plovrin::process

@@ -7,7 +7,7 @@
 namespace plovrin::net {
 
 // Scheme, host and port of an http or https address, in lower case, with the
-// default port filled in.
+// default port filled in. An IPv6 host keeps its brackets: "[::1]".
 struct Origin {
   std::string scheme;
   std::string host;
@@ -21,6 +21,21 @@ std::optional<Origin> parse_origin(std::string_view url);
 
 // Whether `url` has the scheme, host and port of `root`.
 bool same_origin(std::string_view url, std::string_view root);
+
+// Whether `url` begins with "http://" or "https://", in any case.
+bool has_web_scheme(std::string_view url);
+
+// "HOST" or "HOST:PORT" of an absolute address as written, without any user
+// information; empty when `url` has no "://".
+std::string host_and_port(std::string_view url);
+
+// `url` without the slashes at its end.
+std::string without_trailing_slashes(std::string_view url);
+
+// Whether `host` names the loopback interface: "localhost", "[::1]", or an
+// IPv4 address in 127.0.0.0/8 written as four decimal numbers. Any other
+// name would go to name resolution and could lead anywhere.
+bool is_loopback_host(std::string_view host);
 
 // Whether the host of `url` is the loopback interface.
 bool is_loopback(std::string_view url);

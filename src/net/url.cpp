@@ -1,0 +1,158 @@
+#include <net/headers.hpp>
+#include <net/url.hpp>
+
+#include <algorithm>
+#include <array>
+
+namespace plovrin::net {
+
+namespace {
+
+std::string ascii_lower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+  });
+  return out;
+}
+
+bool all_digits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string scheme_of(std::string_view url) {
+  const auto scheme_end = url.find("://");
+  return scheme_end == std::string_view::npos ? std::string()
+                                              : ascii_lower(url.substr(0, scheme_end));
+}
+
+struct Parts {
+  std::string_view authority; // user information, host and port
+  std::string_view rest;      // path, query and fragment
+};
+
+std::optional<Parts> split_authority(std::string_view url) {
+  const auto scheme_end = url.find("://");
+  if (scheme_end == std::string_view::npos) {
+    return std::nullopt;
+  }
+  const std::string_view after = url.substr(scheme_end + 3);
+  const auto authority_end = after.find_first_of("/?#");
+  if (authority_end == std::string_view::npos) {
+    return Parts{after, {}};
+  }
+  return Parts{after.substr(0, authority_end), after.substr(authority_end)};
+}
+
+// One decimal number of 0-255 without leading zeros: "010" is octal to some
+// resolvers and a name to others, so it is no number here.
+std::optional<int> ipv4_byte(std::string_view text) {
+  if (text.empty() || text.size() > 3 || !all_digits(text) ||
+      (text.size() > 1 && text.front() == '0')) {
+    return std::nullopt;
+  }
+  int value = 0;
+  for (const char c : text) {
+    value = value * 10 + (c - '0');
+  }
+  return value <= 255 ? std::optional<int>(value) : std::nullopt;
+}
+
+bool is_ipv4_loopback(std::string_view host) {
+  std::array<int, 4> bytes{};
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto dot = host.find('.');
+    const bool last = i + 1 == bytes.size();
+    if (last != (dot == std::string_view::npos)) {
+      return false;
+    }
+    const auto byte = ipv4_byte(host.substr(0, dot));
+    if (!byte) {
+      return false;
+    }
+    bytes.at(i) = *byte;
+    host = last ? std::string_view() : host.substr(dot + 1);
+  }
+  return bytes[0] == 127;
+}
+
+} // namespace
+
+std::optional<Origin> parse_origin(std::string_view url) {
+  const auto parts = split_authority(url);
+  if (!parts) {
+    return std::nullopt;
+  }
+  Origin origin;
+  origin.scheme = scheme_of(url);
+  if (origin.scheme != "http" && origin.scheme != "https") {
+    return std::nullopt;
+  }
+  const std::string_view authority = parts->authority;
+  origin.rest = parts->rest;
+  if (authority.find('@') != std::string_view::npos) {
+    return std::nullopt; // user information has no place in a service address
+  }
+  std::string_view host = authority;
+  std::string_view port;
+  const auto bracket = authority.rfind(']');
+  const auto colon = authority.rfind(':');
+  if (colon != std::string_view::npos && (bracket == std::string_view::npos || colon > bracket)) {
+    host = authority.substr(0, colon);
+    port = authority.substr(colon + 1);
+  }
+  if (host.empty() || !all_digits(port)) {
+    return std::nullopt;
+  }
+  origin.host = ascii_lower(host);
+  origin.port = port.empty() ? (origin.scheme == "https" ? "443" : "80") : std::string(port);
+  return origin;
+}
+
+bool same_origin(std::string_view url, std::string_view root) {
+  const auto a = parse_origin(url);
+  const auto b = parse_origin(root);
+  return a && b && a->scheme == b->scheme && a->host == b->host && a->port == b->port;
+}
+
+bool has_web_scheme(std::string_view url) {
+  const auto starts = [&](std::string_view scheme) {
+    return equals_ignoring_case(url.substr(0, scheme.size()), scheme);
+  };
+  return starts("http://") || starts("https://");
+}
+
+std::string host_and_port(std::string_view url) {
+  const auto parts = split_authority(url);
+  if (!parts) {
+    return {};
+  }
+  std::string_view authority = parts->authority;
+  if (const auto at = authority.rfind('@'); at != std::string_view::npos) {
+    authority.remove_prefix(at + 1);
+  }
+  return std::string(authority);
+}
+
+std::string without_trailing_slashes(std::string_view url) {
+  while (url.ends_with('/')) {
+    url.remove_suffix(1);
+  }
+  return std::string(url);
+}
+
+bool is_loopback_host(std::string_view host) {
+  return host == "localhost" || host == "[::1]" || is_ipv4_loopback(host);
+}
+
+bool is_loopback(std::string_view url) {
+  const auto origin = parse_origin(url);
+  return origin && is_loopback_host(origin->host);
+}
+
+bool sends_in_clear(std::string_view url) {
+  const std::string scheme = scheme_of(url);
+  return scheme != "https" && !(scheme == "http" && is_loopback(url));
+}
+
+} // namespace plovrin::net

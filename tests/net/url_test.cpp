@@ -1,0 +1,172 @@
+#include <net/url.hpp>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plovrin::net {
+namespace {
+
+TEST(Url, SameOriginComparesSchemeHostAndPort) {
+  struct Case {
+    std::string url;
+    bool same;
+  };
+  const std::string root = "https://api.launchpad.net/";
+  const std::vector<Case> cases{
+      {"https://api.launchpad.net/devel/~jdoe?ws.op=x&ws.start=75", true},
+      {"HTTPS://API.Launchpad.net:443/devel/bugs/1", true},
+      {"http://api.launchpad.net/devel/bugs/1", false},
+      {"https://api.launchpad.net:8443/devel/bugs/1", false},
+      {"https://evil.example/devel/bugs/1", false},
+      {"https://api.launchpad.net.evil.example/devel/", false},
+      {"https://api.launchpad.net@evil.example/devel/", false},
+      {"tag:launchpad.net:2008:redacted", false},
+      {"/devel/bugs/1", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(same_origin(c.url, root), c.same);
+  }
+}
+
+TEST(Url, LoopbackAndClearText) {
+  struct Case {
+    std::string url;
+    bool loopback;
+    bool in_clear;
+  };
+  const std::vector<Case> cases{
+      {"http://127.0.0.1:8080/", true, false},
+      {"http://localhost/", true, false},
+      {"http://[::1]:80/", true, false},
+      {"HTTP://LOCALHOST:1/x", true, false},
+      {"http://api.launchpad.test:8085/", false, true},
+      {"http://127.example/", false, true},
+      {"http://ghe.example.com/api/v3", false, true},
+      {"https://ghe.example.com/api/v3", false, false},
+      {"http://user@127.0.0.1/", false, true},
+      {"https://me@ghe.example.com:8443/", false, false},
+      {"ftp://127.0.0.1/", false, true},
+      {"ghe.example.com/api/v3", false, true},
+      {"http://127./", false, true},
+      {"http://127.999.0.1/", false, true},
+      {"http://127.0.0.1.evil.example/", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(is_loopback(c.url), c.loopback);
+    EXPECT_EQ(sends_in_clear(c.url), c.in_clear);
+  }
+}
+
+TEST(Url, LoopbackHostIsLocalhostIpv6OneOrAFullDottedQuadIn127) {
+  struct Case {
+    std::string host;
+    bool loopback;
+  };
+  const std::vector<Case> cases{
+      {"127.0.0.1", true},
+      {"127.1.2.3", true},
+      {"127.255.255.255", true},
+      {"localhost", true},
+      {"[::1]", true},
+      {"127.", false},
+      {"127.0.0.", false},
+      {"127.0.0", false},
+      {"127.0.0.1.", false},
+      {"127.0.0.1.1", false},
+      {".127.0.0.1", false},
+      {"127..0.1", false},
+      {"127.999.0.1", false},
+      {"127.0.0.256", false},
+      {"127.0.0.01", false},
+      {"0127.0.0.1", false},
+      {"127.0.0.1.evil.example", false},
+      {"127.0.0.1:80", false},
+      {"0x7f000001", false},
+      {"0x7f.0.0.1", false},
+      {"2130706433", false},
+      {"128.0.0.1", false},
+      {"126.0.0.1", false},
+      {"localhost.evil.example", false},
+      {"localhost.", false},
+      {"evil.localhost", false},
+      {"[::2]", false},
+      {"::1", false},
+      {"[::ffff:127.0.0.1]", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.host);
+    EXPECT_EQ(is_loopback_host(c.host), c.loopback);
+    EXPECT_EQ(is_loopback("http://" + c.host + ":8080/x"), c.loopback);
+  }
+}
+
+TEST(Url, ParseOriginSplitsSchemeHostPortAndRest) {
+  struct Case {
+    std::string url;
+    std::optional<Origin> origin;
+  };
+  const std::vector<Case> cases{
+      {"https://Example.COM/a?b#c", Origin{"https", "example.com", "443", "/a?b#c"}},
+      {"http://example.com", Origin{"http", "example.com", "80", ""}},
+      {"http://example.com?x=1", Origin{"http", "example.com", "80", "?x=1"}},
+      {"http://[::1]:8080/p", Origin{"http", "[::1]", "8080", "/p"}},
+      {"http://[::1]/p", Origin{"http", "[::1]", "80", "/p"}},
+      {"HTTP://h:1", Origin{"http", "h", "1", ""}},
+      {"http://h:x/", std::nullopt},
+      {"http://:80/", std::nullopt},
+      {"http:///path", std::nullopt},
+      {"http://u:p@h/", std::nullopt},
+      {"ftp://h/", std::nullopt},
+      {"h/path", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    const auto origin = parse_origin(c.url);
+    ASSERT_EQ(origin.has_value(), c.origin.has_value());
+    if (origin) {
+      EXPECT_EQ(origin->scheme, c.origin->scheme);
+      EXPECT_EQ(origin->host, c.origin->host);
+      EXPECT_EQ(origin->port, c.origin->port);
+      EXPECT_EQ(origin->rest, c.origin->rest);
+    }
+  }
+}
+
+TEST(Url, HostAndPortDropsUserInformationAndPath) {
+  struct Case {
+    std::string url;
+    std::string host_and_port;
+  };
+  const std::vector<Case> cases{
+      {"https://ghe.example.com/api/v3", "ghe.example.com"},
+      {"https://ghe.example.com:8443", "ghe.example.com:8443"},
+      {"https://me@ghe.example.com:8443/api", "ghe.example.com:8443"},
+      {"https://a@b@ghe.example.com?q", "ghe.example.com"},
+      {"https://[::1]:8443#f", "[::1]:8443"},
+      {"ghe.example.com/api", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(host_and_port(c.url), c.host_and_port);
+  }
+}
+
+TEST(Url, WebSchemeAndTrailingSlashes) {
+  EXPECT_TRUE(has_web_scheme("HTTPS://x"));
+  EXPECT_TRUE(has_web_scheme("http://x"));
+  EXPECT_FALSE(has_web_scheme("https:/x"));
+  EXPECT_FALSE(has_web_scheme("ftp://x"));
+  EXPECT_FALSE(has_web_scheme("x.example/https://"));
+  EXPECT_EQ(without_trailing_slashes("https://gitlab.example///"), "https://gitlab.example");
+  EXPECT_EQ(without_trailing_slashes("https://gitlab.example/a"), "https://gitlab.example/a");
+  EXPECT_EQ(without_trailing_slashes("///"), "");
+}
+
+} // namespace
+} // namespace plovrin::net
