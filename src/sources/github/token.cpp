@@ -1,53 +1,28 @@
 #include <net/origin.hpp>
 #include <net/process.hpp>
 #include <sources/github/token.hpp>
-#include <sources/toolkit/environment.hpp>
-#include <sources/toolkit/text.hpp>
 
-#include <chrono>
+#include <util/text.hpp>
+#include <util/url.hpp>
 
 namespace plovrin::sources::github {
-
-namespace {
-
-constexpr std::chrono::seconds GH_TIMEOUT{5};
-
-// "HOST" or "HOST:PORT" of an absolute address, without any user part.
-std::string host_of(std::string_view url) {
-  const auto scheme_end = url.find("://");
-  if (scheme_end == std::string_view::npos) {
-    return {};
-  }
-  std::string_view authority = url.substr(scheme_end + 3);
-  authority = authority.substr(0, authority.find_first_of("/?#"));
-  if (const auto at = authority.rfind('@'); at != std::string_view::npos) {
-    authority.remove_prefix(at + 1);
-  }
-  return std::string(authority);
-}
-
-} // namespace
-
-std::string api_root(std::string_view url) {
-  while (url.ends_with('/')) {
-    url.remove_suffix(1);
-  }
-  return std::string(url);
-}
 
 std::optional<std::vector<std::string>> gh_arguments(std::string_view root) {
   if (root == DEFAULT_API_ROOT) {
     return std::vector<std::string>{"auth", "token"};
   }
-  const std::string host = host_of(root);
+  const auto authority = util::authority_of(root);
+  const std::string_view host = authority ? util::without_user_info(*authority) : "";
   if (host.empty() || net::sends_in_clear(root)) {
     return std::nullopt;
   }
-  return std::vector<std::string>{"auth", "token", "--hostname", host};
+  return std::vector<std::string>{"auth", "token", "--hostname", std::string(host)};
 }
 
-std::optional<std::string> _discover_token(std::string_view root) {
-  if (auto from_env = env_var("GITHUB_TOKEN"); from_env && !from_env->empty()) {
+std::optional<std::string> discover_token(std::string_view root,
+                                          const Environment& environment,
+                                          std::chrono::milliseconds gh_timeout) {
+  if (auto from_env = environment("GITHUB_TOKEN"); from_env && !from_env->empty()) {
     return from_env;
   }
   const auto args = gh_arguments(root);
@@ -55,7 +30,7 @@ std::optional<std::string> _discover_token(std::string_view root) {
     return std::nullopt;
   }
   net::ProcessOptions options;
-  options.timeout = GH_TIMEOUT;
+  options.timeout = gh_timeout;
   net::ProcessResult result;
   try {
     result = net::run_process("gh", *args, options);
@@ -67,15 +42,15 @@ std::optional<std::string> _discover_token(std::string_view root) {
   if (result.signaled || result.exit_status != 0) {
     return std::nullopt;
   }
-  return trim(result.out);
+  return util::trim(result.out);
 }
 
-std::optional<std::string> choose_token(const std::optional<std::string>& option,
-                                        std::string_view root) {
-  if (option && !option->empty()) {
-    return option;
+std::optional<std::string> choose_token(const GitHubOptions& options) {
+  if (options.token && !options.token->empty()) {
+    return options.token;
   }
-  return _discover_token(root);
+  return discover_token(
+      util::without_trailing_slashes(options.api_url), options.environment, options.gh_timeout);
 }
 
 } // namespace plovrin::sources::github
