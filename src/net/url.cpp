@@ -76,6 +76,21 @@ bool is_ipv4_loopback(std::string_view host) {
   return bytes[0] == 127;
 }
 
+bool is_scheme_char(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+}
+
+// The part after "scheme:", or the whole text when it names no scheme.
+std::string_view after_scheme(std::string_view url) {
+  const auto colon = url.find(':');
+  if (colon == std::string_view::npos || colon == 0 ||
+      !std::isalpha(static_cast<unsigned char>(url.front())) ||
+      !std::all_of(url.begin(), url.begin() + static_cast<std::ptrdiff_t>(colon), is_scheme_char)) {
+    return url;
+  }
+  return url.substr(colon + 1);
+}
+
 } // namespace
 
 std::optional<Origin> parse_origin(std::string_view url) {
@@ -122,16 +137,25 @@ bool has_web_scheme(std::string_view url) {
   return starts("http://") || starts("https://");
 }
 
-std::string host_and_port(std::string_view url) {
-  const auto parts = split_authority(url);
-  if (!parts) {
-    return {};
+std::optional<std::string_view> authority_of(std::string_view url) {
+  std::string_view rest = after_scheme(url);
+  if (!rest.starts_with("//")) {
+    return std::nullopt;
   }
-  std::string_view authority = parts->authority;
+  rest.remove_prefix(2);
+  return rest.substr(0, rest.find_first_of("/?#"));
+}
+
+std::string_view without_user_info(std::string_view authority) {
   if (const auto at = authority.rfind('@'); at != std::string_view::npos) {
     authority.remove_prefix(at + 1);
   }
-  return std::string(authority);
+  return authority;
+}
+
+std::string host_and_port(std::string_view url) {
+  const auto parts = split_authority(url);
+  return parts ? std::string(without_user_info(parts->authority)) : std::string();
 }
 
 std::string without_trailing_slashes(std::string_view url) {

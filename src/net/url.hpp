@@ -32,6 +32,14 @@ std::string host_and_port(std::string_view url);
 // `url` without the slashes at its end.
 std::string without_trailing_slashes(std::string_view url);
 
+// The authority of "scheme://authority/path?query#fragment" or of
+// "//authority/path", user information included, as a view into `url`;
+// nothing when `url` starts with neither.
+std::optional<std::string_view> authority_of(std::string_view url);
+
+// "HOST" or "HOST:PORT" of an authority, without its user information.
+std::string_view without_user_info(std::string_view authority);
+
 // Whether `host` names the loopback interface: "localhost", "[::1]", or an
 // IPv4 address in 127.0.0.0/8 written as four decimal numbers. Any other
 // name would go to name resolution and could lead anywhere.

@@ -13,6 +13,14 @@ public:
   explicit LookupFailure(const std::string& message) : Failure("LookupFailure", message) {}
 };
 
+// An answer the service sent in good order but not of the shape the program
+// relies on; inside a query's guard it becomes that query's warning.
+class UnexpectedResponse : public Failure {
+public:
+  explicit UnexpectedResponse(const std::string& message)
+      : Failure("UnexpectedResponse", message) {}
+};
+
 // One service. `collect` runs every query of the source for one person and window.
 class ActivitySource {
 public:

@@ -168,5 +168,28 @@ TEST(Url, WebSchemeAndTrailingSlashes) {
   EXPECT_EQ(without_trailing_slashes("///"), "");
 }
 
+TEST(Url, AuthorityNeedsASchemeOrDoubleSlash) {
+  const struct {
+    const char* url;
+    std::optional<std::string_view> authority;
+  } cases[] = {
+      {"https://me@host.example:8443/a?b#c", "me@host.example:8443"},
+      {"git+ssh://host/x", "host"},
+      {"//host.example/path", "host.example"},
+      {"https://", ""},
+      {"https://h?q", "h"},
+      {"host.example/a//b", std::nullopt},
+      {"1http://host", std::nullopt},
+      {"ht tp://host", std::nullopt},
+      {"mailto:me@host", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(authority_of(c.url), c.authority);
+  }
+  EXPECT_EQ(without_user_info("a@b@host:1"), "host:1");
+  EXPECT_EQ(without_user_info("host"), "host");
+}
+
 } // namespace
 } // namespace plovrin::net

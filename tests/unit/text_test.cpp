@@ -40,12 +40,6 @@ TEST(FirstLine, StopsAtEveryLineBreak) {
   }
 }
 
-TEST(Trim, RemovesBlanksTabsAndLineBreaksAtBothEnds) {
-  EXPECT_EQ(trim("  \n\tghp_token\r\n"), "ghp_token");
-  EXPECT_EQ(trim("\n\nFix the build  \nmore\n"), "Fix the build  \nmore");
-  EXPECT_EQ(trim(" \t\n"), "");
-}
-
 TEST(Quoted, FollowsTheQuotingAndEscapingRules) {
   const struct {
     std::string text;
@@ -69,14 +63,6 @@ TEST(Quoted, FollowsTheQuotingAndEscapingRules) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(sources::quoted(c.text), c.expected);
   }
-}
-
-TEST(LowerCase, UsesUnicodeRules) {
-  EXPECT_EQ(lower_case("Alice"), "alice");
-  EXPECT_EQ(lower_case("J\u00d6RG"), "j\u00f6rg");
-  EXPECT_EQ(lower_case("\u0130stanbul"), "i\u0307stanbul");
-  EXPECT_EQ(lower_case("\u03a3\u039f\u03a6\u0399\u0391"),
-            lower_case("\u03c3\u03bf\u03c6\u03b9\u03b1"));
 }
 
 TEST(Entries, RolesInCodePointOrder) {

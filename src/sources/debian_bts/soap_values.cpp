@@ -1,12 +1,11 @@
 #include <sources/debian_bts/soap_errors.hpp>
 #include <sources/debian_bts/soap_values.hpp>
-#include <sources/toolkit/text.hpp>
 
 #include <unicode/unistr.h>
 
-#include <charconv>
 #include <chrono>
 #include <cstdint>
+#include <util/text.hpp>
 
 namespace plovrin::sources::debian_bts {
 
@@ -89,27 +88,22 @@ std::optional<std::string> scalar_text(pugi::xml_node element) {
 }
 
 std::optional<BugNumber> parse_bug_number(std::string_view text) {
-  const std::string digits = trim(text);
+  // Digits only: a bug number has no sign.
+  const std::string digits = util::trim(text);
   if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
     return std::nullopt;
   }
-  BugNumber number = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-  if (error != std::errc{} || end != digits.data() + digits.size()) {
-    return std::nullopt;
-  }
-  return number;
+  return util::parse_integer(digits);
 }
 
 OptionalDateTime parse_epoch(std::string_view text) {
-  const std::string digits = trim(text);
-  std::int64_t seconds = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), seconds);
-  if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size() ||
-      seconds < kEarliestEpoch || seconds > kLatestEpoch) {
+  // Dates are written without a plus sign; one means the field is not a date.
+  const std::string digits = util::trim(text);
+  const auto seconds = digits.starts_with('+') ? std::nullopt : util::parse_integer(digits);
+  if (!seconds || *seconds < kEarliestEpoch || *seconds > kLatestEpoch) {
     return std::nullopt;
   }
-  return DateTime{std::chrono::seconds{seconds}};
+  return DateTime{std::chrono::seconds{*seconds}};
 }
 
 std::optional<std::string> decode_base64(std::string_view text) {

@@ -1,124 +1,12 @@
-#include <sources/debian_bts/soap_client.hpp>
 #include <sources/debian_bts/source.hpp>
-#include <sources/toolkit/dates.hpp>
-#include <sources/toolkit/entries.hpp>
-#include <sources/toolkit/guard.hpp>
-#include <sources/toolkit/order.hpp>
 
-#include <cstddef>
-#include <iterator>
-#include <optional>
-#include <set>
-#include <string>
+#include <net/url.hpp>
 #include <utility>
-#include <vector>
 
 namespace plovrin::sources::debian_bts {
 
-namespace {
-
-struct DatedEntry {
-  DateTime date;
-  ActivityEntry entry;
-};
-
-std::string text_or(const std::optional<std::string>& value, const char* fallback) {
-  return value && !value->empty() ? *value : std::string(fallback);
-}
-
-std::set<BugNumber> distinct(const std::optional<std::vector<BugNumber>>& numbers) {
-  return numbers ? std::set<BugNumber>(numbers->begin(), numbers->end()) : std::set<BugNumber>{};
-}
-
-bool contains(const std::set<BugNumber>& numbers, const std::optional<BugNumber>& number) {
-  return number && numbers.contains(*number);
-}
-
-std::vector<ActivityEntry> newest_first(std::vector<DatedEntry> entries) {
-  sort_newest_first(entries, [](const DatedEntry& entry) { return OptionalDateTime{entry.date}; });
-  std::vector<ActivityEntry> sorted;
-  sorted.reserve(entries.size());
-  for (auto& entry : entries) {
-    sorted.push_back(std::move(entry.entry));
-  }
-  return sorted;
-}
-
-} // namespace
-
 DebianBtsSource::DebianBtsSource(DebianBtsOptions options)
-    : _server(std::move(options.server)), _soap_url(std::move(options.soap_url)) {
-  while (!_server.empty() && _server.back() == '/') {
-    _server.pop_back();
-  }
-}
-
-ActivityReport
-DebianBtsSource::collect(const std::string& username, DateTime since, DateTime until) {
-  SoapClient client(_soap_url);
-  Guard guard;
-  const std::set<BugNumber> filed =
-      distinct(guard.safe("bugs filed", [&] { return client.get_bugs("submitter", username); }));
-  const std::set<BugNumber> owned =
-      distinct(guard.safe("bugs owned", [&] { return client.get_bugs("owner", username); }));
-
-  // Bug numbers rise with time, so the newest bugs are the ones worth keeping
-  // when there are too many to look at.
-  std::set<BugNumber> all = filed;
-  all.insert(owned.begin(), owned.end());
-  const std::size_t cut = all.size() > MAX_BUGS ? all.size() - MAX_BUGS : 0;
-  const std::vector<BugNumber> numbers(std::next(all.begin(), static_cast<std::ptrdiff_t>(cut)),
-                                       all.end());
-
-  std::vector<BugStatus> records;
-  if (!numbers.empty()) {
-    if (auto fetched = guard.safe("bug status", [&] { return client.get_status(numbers); })) {
-      records = std::move(*fetched);
-    }
-  }
-  if (cut > 0) {
-    guard.add_warning("bug status: " + std::to_string(cut) + " older bugs not examined (limit " +
-                      std::to_string(MAX_BUGS) + ")");
-  }
-
-  std::vector<DatedEntry> filed_entries;
-  std::vector<DatedEntry> owned_entries;
-  for (const BugStatus& record : records) {
-    const bool is_filed = contains(filed, record.bug_num) && in_window(record.date, since, until);
-    const bool is_owned =
-        contains(owned, record.bug_num) && in_window(record.log_modified, since, until);
-    if (!is_filed && !is_owned) {
-      continue;
-    }
-    // Both entries of one bug differ only in their last fact.
-    const std::string num = std::to_string(*record.bug_num);
-    const auto entry = [&](std::string last_fact) {
-      return make_entry({"[#" + num + "] " + text_or(record.subject, "(untitled)"),
-                         join_facts({text_or(record.package, "(no package)"),
-                                     text_or(record.pending, "unknown"),
-                                     "severity " + text_or(record.severity, "unknown"),
-                                     std::move(last_fact)}),
-                         _server + "/" + num});
-    };
-    if (is_filed) {
-      filed_entries.push_back({*record.date, entry("created " + fmt_date(record.date))});
-    }
-    if (is_owned) {
-      owned_entries.push_back(
-          {*record.log_modified, entry("last modified " + fmt_date(record.log_modified))});
-    }
-  }
-
-  return ActivityReport{
-      .source = name(),
-      .username = username,
-      .since = since,
-      .until = until,
-      .sections = {Section{"Bugs filed", newest_first(std::move(filed_entries))},
-                   Section{"Bugs owned, updated", newest_first(std::move(owned_entries))}},
-      .warnings = guard.warnings(),
-      .note = std::nullopt,
-  };
-}
+    : _server(net::without_trailing_slashes(options.server)),
+      _soap_url(std::move(options.soap_url)) {}
 
 } // namespace plovrin::sources::debian_bts

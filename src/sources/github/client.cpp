@@ -1,19 +1,31 @@
-#include <model/failure.hpp>
+#include <net/json.hpp>
 #include <sources/github/client.hpp>
+#include <sources/github/source.hpp>
+#include <sources/toolkit/token.hpp>
 
-#include <algorithm>
+#include <chrono>
+#include <string_view>
 
 namespace plovrin::sources::github {
 
+using nlohmann::json;
+
 namespace {
 
-// Tokens are printable ASCII; anything else would break the header or be
-// mangled on the way, so it is refused before any request is made.
-bool fits_header(const std::string& token) {
-  return std::all_of(token.begin(), token.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x20 && byte < 0x7F;
-  });
+constexpr std::string_view PER_PAGE = "100";
+
+json require_object_list(json value, std::string_view what) {
+  if (!value.is_array()) {
+    throw UnexpectedResponse("expected a list of " + std::string(what) + ", got " +
+                             value.type_name());
+  }
+  for (const json& element : value) {
+    if (!element.is_object()) {
+      throw UnexpectedResponse("expected a list of " + std::string(what) + ", got a list holding " +
+                               element.type_name());
+    }
+  }
+  return value;
 }
 
 } // namespace
@@ -27,14 +39,47 @@ net::HttpOptions client_options(const std::string& root, const std::optional<std
       {"User-Agent", "plovrin"},
   };
   if (token && !token->empty()) {
-    if (!fits_header(*token)) {
-      throw Failure("InvalidToken",
-                    "the GitHub token cannot be sent: it holds a line break, a control "
-                    "character or a character outside ASCII");
-    }
+    require_sendable_token(*token, "GitHub");
     options.default_headers.emplace_back("Authorization", "Bearer " + *token);
   }
   return options;
+}
+
+std::optional<json> GitHubSource::_search_issues(const std::string& query) {
+  const net::Query params = {{"q", query}, {"per_page", std::string(PER_PAGE)}};
+  json body = net::parse_json(_client.get("/search/issues", params).body);
+  if (!body.is_object()) {
+    throw UnexpectedResponse(std::string("expected a search result object, got ") +
+                             body.type_name());
+  }
+  const auto items = body.find("items");
+  if (items == body.end()) {
+    return json::array();
+  }
+  if (items->is_null()) {
+    return std::nullopt;
+  }
+  return require_object_list(std::move(*items), "search hits");
+}
+
+json GitHubSource::_get_user_repos(const std::string& username) {
+  const std::string path = "/users/" + net::encode_path_segment(username) + "/repos";
+  const net::Query params = {{"sort", "updated"}, {"per_page", std::string(PER_PAGE)}};
+  return require_object_list(net::parse_json(_client.get(path, params).body), "repositories");
+}
+
+json GitHubSource::_get_commits(const std::string& owner,
+                                const std::string& repo,
+                                const std::string& author,
+                                const std::string& since_iso,
+                                const std::string& until_iso) {
+  const std::string path = "/repos/" + net::encode_path_segment(owner) + "/" +
+                           net::encode_path_segment(repo) + "/commits";
+  const net::Query params = {{"author", author},
+                             {"since", since_iso},
+                             {"until", until_iso},
+                             {"per_page", std::string(PER_PAGE)}};
+  return require_object_list(net::parse_json(_client.get(path, params).body), "commits");
 }
 
 } // namespace plovrin::sources::github

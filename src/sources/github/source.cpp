@@ -2,10 +2,12 @@
 #include <sources/github/source.hpp>
 #include <sources/github/token.hpp>
 
+#include <net/url.hpp>
+
 namespace plovrin::sources::github {
 
 GitHubSource::GitHubSource(GitHubOptions options)
-    : _token(choose_token(options.token, api_root(options.api_url))),
-      _client(client_options(api_root(options.api_url), _token)) {}
+    : _token(choose_token(options)),
+      _client(client_options(net::without_trailing_slashes(options.api_url), _token)) {}
 
 } // namespace plovrin::sources::github

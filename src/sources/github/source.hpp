@@ -2,9 +2,11 @@
 
 #include <net/http_client.hpp>
 #include <sources/source.hpp>
+#include <sources/toolkit/environment.hpp>
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -13,11 +15,17 @@ namespace plovrin::sources::github {
 struct GitHubOptions {
   std::optional<std::string> token;
   std::string api_url = "https://api.github.com";
+  // How long `gh auth token` may take before it is given up on.
+  std::chrono::milliseconds gh_timeout{5'000};
+  Environment environment = env_var;
 };
 
 class GitHubSource : public ActivitySource {
 public:
   explicit GitHubSource(GitHubOptions options = {});
+  // Holds an open HTTP connection, which is neither copied nor moved.
+  GitHubSource(const GitHubSource&) = delete;
+  GitHubSource& operator=(const GitHubSource&) = delete;
 
   std::string name() const override { return "github"; }
   ActivityReport collect(const std::string& username, DateTime since, DateTime until) override;

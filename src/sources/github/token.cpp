@@ -1,34 +1,28 @@
 #include <net/url.hpp>
 #include <process/process.hpp>
 #include <sources/github/token.hpp>
-#include <sources/toolkit/environment.hpp>
-#include <sources/toolkit/text.hpp>
 
-#include <chrono>
+#include <util/text.hpp>
+#include <net/url.hpp>
 
 namespace plovrin::sources::github {
-
-namespace {
-
-constexpr std::chrono::seconds GH_TIMEOUT{5};
-
-} // namespace
-
-std::string api_root(std::string_view url) { return net::without_trailing_slashes(url); }
 
 std::optional<std::vector<std::string>> gh_arguments(std::string_view root) {
   if (root == DEFAULT_API_ROOT) {
     return std::vector<std::string>{"auth", "token"};
   }
-  const std::string host = net::host_and_port(root);
+  const auto authority = net::authority_of(root);
+  const std::string_view host = authority ? net::without_user_info(*authority) : "";
   if (host.empty() || net::sends_in_clear(root)) {
     return std::nullopt;
   }
-  return std::vector<std::string>{"auth", "token", "--hostname", host};
+  return std::vector<std::string>{"auth", "token", "--hostname", std::string(host)};
 }
 
-std::optional<std::string> _discover_token(std::string_view root) {
-  if (auto from_env = env_var("GITHUB_TOKEN"); from_env && !from_env->empty()) {
+std::optional<std::string> discover_token(std::string_view root,
+                                          const Environment& environment,
+                                          std::chrono::milliseconds gh_timeout) {
+  if (auto from_env = environment("GITHUB_TOKEN"); from_env && !from_env->empty()) {
     return from_env;
   }
   const auto args = gh_arguments(root);
@@ -36,7 +30,7 @@ std::optional<std::string> _discover_token(std::string_view root) {
     return std::nullopt;
   }
   process::ProcessOptions options;
-  options.timeout = GH_TIMEOUT;
+  options.timeout = gh_timeout;
   process::ProcessResult result;
   try {
     result = process::run_process("gh", *args, options);
@@ -48,15 +42,15 @@ std::optional<std::string> _discover_token(std::string_view root) {
   if (result.signaled || result.exit_status != 0) {
     return std::nullopt;
   }
-  return trim(result.out);
+  return util::trim(result.out);
 }
 
-std::optional<std::string> choose_token(const std::optional<std::string>& option,
-                                        std::string_view root) {
-  if (option && !option->empty()) {
-    return option;
+std::optional<std::string> choose_token(const GitHubOptions& options) {
+  if (options.token && !options.token->empty()) {
+    return options.token;
   }
-  return _discover_token(root);
+  return discover_token(
+      net::without_trailing_slashes(options.api_url), options.environment, options.gh_timeout);
 }
 
 } // namespace plovrin::sources::github

@@ -1,11 +1,16 @@
+#include <model/failure.hpp>
 #include <net/json.hpp>
-#include <sources/gitlab/source.hpp>
-#include <sources/toolkit/text.hpp>
+#include <sources/gitlab/client.hpp>
+#include <sources/toolkit/fields.hpp>
+#include <sources/toolkit/token.hpp>
 
 #include <algorithm>
-#include <charconv>
+#include <chrono>
+#include <util/text.hpp>
 
 namespace plovrin::sources::gitlab {
+
+using nlohmann::json;
 
 namespace {
 
@@ -25,42 +30,41 @@ bool has_param(const net::Query& query, const std::string& name) {
       query.begin(), query.end(), [&](const auto& param) { return param.first == name; });
 }
 
-// A decimal integer with an optional sign, blanks around it allowed;
-// anything else means there is no next page.
-std::optional<long long> page_number(const std::string& header) {
-  std::string text = trim(header);
-  if (!text.empty() && text.front() == '+') {
-    text.erase(0, 1);
-    if (!text.empty() && text.front() == '-') {
-      return std::nullopt;
-    }
+net::HttpOptions client_options(const std::string& base_url,
+                                const std::optional<std::string>& token) {
+  net::HttpOptions options;
+  options.base_url = base_url + "/api/v4";
+  options.default_headers = {{"Accept", "application/json"}};
+  if (token) {
+    require_sendable_token(*token, "GitLab");
+    options.default_headers.emplace_back("PRIVATE-TOKEN", *token);
   }
-  long long number = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, number);
-  if (text.empty() || error != std::errc() || stop != end) {
-    return std::nullopt;
-  }
-  return number;
+  return options;
 }
 
 } // namespace
 
-net::Response GitLabSource::_get(const std::string& path, const net::Query& params) {
-  return _client.get(path, params);
+std::string iso_utc(DateTime dt) {
+  return iso_text(std::chrono::floor<std::chrono::seconds>(dt)) + "Z";
 }
 
-std::vector<nlohmann::json> GitLabSource::_paginate(const std::string& path,
-                                                    const net::Query& params) {
+Client::Client(const std::string& base_url, const std::optional<std::string>& token)
+    : _http(client_options(base_url, token)) {}
+
+net::Response Client::get(const std::string& path, const net::Query& params) {
+  return _http.get(path, params);
+}
+
+std::vector<json> Client::paginate(const std::string& path, const net::Query& params) {
   net::Query query = params;
   set_param(query, "per_page", "100");
   if (!has_param(query, "page")) {
     query.emplace_back("page", "1");
   }
-  std::vector<nlohmann::json> items;
+  std::vector<json> items;
   for (int request = 0; request < MAX_PAGES; ++request) {
-    const net::Response response = _get(path, query);
-    nlohmann::json body = net::parse_json(response.body);
+    const net::Response response = get(path, query);
+    json body = net::parse_json(response.body);
     if (!body.is_array()) {
       break;
     }
@@ -68,13 +72,47 @@ std::vector<nlohmann::json> GitLabSource::_paginate(const std::string& path,
       items.push_back(std::move(item));
     }
     const auto next = response.headers.get("x-next-page");
-    const auto page = next ? page_number(*next) : std::nullopt;
+    const auto page = next ? util::parse_integer(*next) : std::nullopt;
     if (!page) {
       break;
     }
     set_param(query, "page", std::to_string(*page));
   }
   return items;
+}
+
+const json& Client::project(const json& project_id) {
+  const std::string id = display(project_id);
+  if (const auto cached = _projects.find(id); cached != _projects.end()) {
+    return cached->second;
+  }
+  json project = json::object();
+  try {
+    project = net::parse_json(get("/projects/" + net::encode_path_segment(id)).body);
+  } catch (const Failure&) {
+    project = json::object();
+  }
+  return _projects.emplace(id, std::move(project)).first->second;
+}
+
+std::string event_target_url(Client& client, const json& event) {
+  const json target_type = default_if_empty(event, "target_type", "");
+  std::string slug;
+  if (target_type == "MergeRequest") {
+    slug = "merge_requests";
+  } else if (target_type == "Issue") {
+    slug = "issues";
+  }
+  const json iid = default_if_missing(event, "target_iid", nullptr);
+  const json project_id = default_if_missing(event, "project_id", nullptr);
+  const std::string web_url =
+      is_empty_value(project_id)
+          ? std::string()
+          : display(default_if_missing(client.project(project_id), "web_url", ""));
+  if (web_url.empty() || slug.empty() || iid.is_null()) {
+    return "";
+  }
+  return web_url + "/-/" + slug + "/" + display(iid);
 }
 
 } // namespace plovrin::sources::gitlab

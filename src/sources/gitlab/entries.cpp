@@ -1,5 +1,5 @@
-#include <model/failure.hpp>
 #include <sources/gitlab/entries.hpp>
+#include <sources/source.hpp>
 #include <sources/toolkit/dates.hpp>
 #include <sources/toolkit/fields.hpp>
 #include <sources/toolkit/text.hpp>
@@ -28,8 +28,7 @@ OptionalDateTime timestamp(const json& item, std::string_view key) {
 
 const json& as_object(const json& item, std::string_view what) {
   if (!item.is_object()) {
-    throw Failure("UnexpectedResponse",
-                  "GitLab returned " + std::string(what) + " that is not a JSON object");
+    throw UnexpectedResponse("GitLab returned " + std::string(what) + " that is not a JSON object");
   }
   return item;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sources/toolkit/environment.hpp>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,8 +12,10 @@ namespace plovrin::sources::gitlab {
 // upper-cased, followed by "_TOKEN". Nothing when that label is empty.
 std::optional<std::string> token_variable_for(std::string_view host);
 
-// Refuses a token that cannot travel as a header value (CR, LF or NUL). The
-// message never shows the token.
-void require_header_safe(const std::string& token);
+// The first variable that is set and not empty among `token_env`, the one
+// named after the instance and GITLAB_TOKEN, each tried once in that order.
+std::optional<std::string> discover_token(const std::string& base_url,
+                                          const std::optional<std::string>& token_env,
+                                          const Environment& environment);
 
 } // namespace plovrin::sources::gitlab

@@ -1,5 +1,5 @@
-#include <sources/launchpad/error_summary.hpp>
-#include <sources/launchpad/headline.hpp>
+#include <sources/launchpad/entries.hpp>
+#include <sources/launchpad/failure_description.hpp>
 #include <sources/launchpad/operations.hpp>
 #include <sources/launchpad/readers.hpp>
 #include <sources/launchpad/records.hpp>
@@ -64,28 +64,6 @@ std::string bug_key(const Entry& bug, const BugRef& record) {
   return "bug-?" + bug.location();
 }
 
-plovrin::ActivityEntry mp_entry(const MergeProposal& proposal, EntryLine dates) {
-  return make_entry({_fmt_mp(proposal), std::move(dates), proposal.web_link});
-}
-
-plovrin::ActivityEntry repository_entry(const GitRepository& repository) {
-  const std::string title =
-      repository.display_name.value_or(repository.name.value_or(repository.web_link));
-  return make_entry({title,
-                     join_facts({"default branch " + repository.default_branch.value_or("—"),
-                                 "last modified " + fmt_date(repository.date_last_modified)}),
-                     repository.web_link});
-}
-
-plovrin::ActivityEntry bug_entry(const BugRef& bug, const RoleSet& roles) {
-  const std::string number = bug.bug_id ? std::to_string(*bug.bug_id) : "?";
-  return make_entry({"[#" + number + "] " + bug.title,
-                     join_facts({role_list(roles),
-                                 "created " + fmt_date(bug.date_created),
-                                 "updated " + fmt_date(bug.date_last_updated)}),
-                     bug.web_link});
-}
-
 } // namespace
 
 ActivityReport
@@ -95,7 +73,7 @@ LaunchpadSource::collect(const std::string& username, DateTime since, DateTime u
   const nlohmann::json person_link = link ? nlohmann::json(*link) : nlohmann::json(nullptr);
   const std::string since_text = iso_text(since);
   const std::string until_text = iso_text(until);
-  Guard guard(_summarize_error);
+  Guard guard(describe_launchpad_failure);
   const auto _in_window = [&](const OptionalDateTime& value) {
     return in_window(value, since, until);
   };

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <util/text.hpp>
+#include <net/url.hpp>
 #include <vector>
 
 namespace plovrin::sources::launchpad {
@@ -31,17 +33,17 @@ std::map<std::string, std::string> read_section(std::istream& in) {
   std::string section;
   std::string line;
   while (std::getline(in, line)) {
-    const std::string text = trim(line);
+    const std::string text = util::trim(line);
     if (text.empty() || text.front() == '#' || text.front() == ';') {
       continue;
     }
     if (text.front() == '[' && text.back() == ']') {
-      section = trim(text.substr(1, text.size() - 2));
+      section = util::trim(text.substr(1, text.size() - 2));
       continue;
     }
     const auto equals = text.find('=');
     if (section == "1" && equals != std::string::npos) {
-      values[trim(text.substr(0, equals))] = trim(text.substr(equals + 1));
+      values[util::trim(text.substr(0, equals))] = util::trim(text.substr(equals + 1));
     }
   }
   return values;
@@ -111,10 +113,7 @@ std::string file_name_for(const std::string& service_root) {
     name += std::string(rest.substr(0, scheme_end)) + "-";
     rest.remove_prefix(scheme_end + 3);
   }
-  while (!rest.empty() && rest.back() == '/') {
-    rest.remove_suffix(1);
-  }
-  for (const char c : rest) {
+  for (const char c : net::without_trailing_slashes(rest)) {
     const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                        c == '.' || c == '-';
     name += plain ? c : '_';
@@ -135,7 +134,7 @@ std::optional<AccessToken> load_credentials(const fs::path& path) {
   }
   std::stringstream content;
   content << in.rdbuf();
-  if (trim(content.str()).empty()) {
+  if (util::trim(content.str()).empty()) {
     return std::nullopt;
   }
   const auto values = read_section(content);

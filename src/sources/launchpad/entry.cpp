@@ -1,5 +1,5 @@
+#include <sources/launchpad/client.hpp>
 #include <sources/launchpad/entry.hpp>
-#include <sources/launchpad/web_service.hpp>
 #include <sources/toolkit/dates.hpp>
 
 namespace plovrin::sources::launchpad {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sources/launchpad/web_service.hpp>
+#include <sources/launchpad/client.hpp>
 
 #include <vector>
 

@@ -1,10 +1,9 @@
 #include <sources/launchpad/readers.hpp>
 #include <sources/toolkit/fields.hpp>
-#include <sources/toolkit/text.hpp>
 
-#include <charconv>
 #include <cmath>
 #include <limits>
+#include <util/text.hpp>
 
 namespace plovrin::sources::launchpad {
 
@@ -31,16 +30,7 @@ std::optional<long long> whole_number(const nlohmann::json& value) {
   if (!value.is_string()) {
     return std::nullopt;
   }
-  std::string text = trim(value.get<std::string>());
-  if (text.size() > 1 && text[0] == '+' && text[1] >= '0' && text[1] <= '9') {
-    text.erase(0, 1);
-  }
-  long long n = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return n;
+  return util::parse_integer(value.get<std::string>());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <sources/toolkit/text.hpp>
 
 #include <map>
+#include <net/url.hpp>
 
 namespace plovrin::sources::launchpad {
 
@@ -46,12 +47,11 @@ ServiceRoot resolve_service_root(const std::string& service,
 }
 
 std::string web_root_for(std::string_view service_root) {
-  const auto scheme_end = service_root.find("://");
-  if (scheme_end == std::string_view::npos) {
+  const auto found = net::authority_of(service_root);
+  if (!found) {
     throw bad_root(service_root);
   }
-  const std::string_view after = service_root.substr(scheme_end + 3);
-  std::string authority(after.substr(0, after.find_first_of("/?#")));
+  std::string authority(*found);
   for (auto api = authority.find("api."); api != std::string::npos;
        api = authority.find("api.", api + 1)) {
     if (api == 0 || authority[api - 1] == '.') {
@@ -59,7 +59,8 @@ std::string web_root_for(std::string_view service_root) {
       break;
     }
   }
-  return std::string(service_root.substr(0, scheme_end + 3)) + authority + "/";
+  const auto start = static_cast<std::size_t>(found->data() - service_root.data());
+  return std::string(service_root.substr(0, start)) + authority + "/";
 }
 
 } // namespace plovrin::sources::launchpad

@@ -14,7 +14,8 @@ std::unique_ptr<WebService> login_anonymously(const std::string& application_nam
 std::unique_ptr<WebService> login_with(const std::string& application_name,
                                        const ServiceRoot& root,
                                        const std::optional<std::string>& credentials_file,
-                                       std::ostream& prompt) {
+                                       std::ostream& prompt,
+                                       FlowTiming timing) {
   // The token would travel in clear text over any network but the loopback.
   if (net::sends_in_clear(root.root)) {
     throw Failure("InsecureServiceRoot",
@@ -29,7 +30,7 @@ std::unique_ptr<WebService> login_with(const std::string& application_name,
     }
     return std::make_unique<WebService>(root, std::move(*stored));
   }
-  const AccessToken granted = authorize(root.web, application_name, prompt);
+  const AccessToken granted = authorize(root.web, application_name, prompt, timing);
   save_credentials(path, granted);
   return std::make_unique<WebService>(root, granted);
 }

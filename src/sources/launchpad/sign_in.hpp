@@ -1,6 +1,7 @@
 #pragma once
 
-#include <sources/launchpad/web_service.hpp>
+#include <sources/launchpad/authorization_flow.hpp>
+#include <sources/launchpad/client.hpp>
 
 #include <iosfwd>
 #include <memory>
@@ -17,10 +18,11 @@ std::unique_ptr<WebService> login_anonymously(const std::string& application_nam
 // A client that acts for the person who runs the program, with the OAuth
 // token kept in `credentials_file` (or the default store). Without one, the
 // person authorises the application in a web browser first; `prompt` tells
-// them how, and the token is stored for later runs.
+// them how, `timing` paces the wait, and the token is stored for later runs.
 std::unique_ptr<WebService> login_with(const std::string& application_name,
                                        const ServiceRoot& root,
                                        const std::optional<std::string>& credentials_file,
-                                       std::ostream& prompt);
+                                       std::ostream& prompt,
+                                       FlowTiming timing = {});
 
 } // namespace plovrin::sources::launchpad

@@ -1,9 +1,7 @@
+#include <sources/launchpad/client.hpp>
 #include <sources/launchpad/sign_in.hpp>
 #include <sources/launchpad/source.hpp>
-#include <sources/launchpad/web_service.hpp>
 #include <sources/toolkit/text.hpp>
-
-#include <iostream>
 
 namespace plovrin::sources::launchpad {
 
@@ -11,18 +9,19 @@ LaunchpadSource::LaunchpadSource(LaunchpadOptions options)
     : _service(std::move(options.service)), _anonymous(options.anonymous),
       _application_name(std::move(options.application_name)),
       _credentials_file(std::move(options.credentials_file)),
-      _service_root(std::move(options.service_root)), _lp(_connect()) {}
+      _service_root(std::move(options.service_root)), _prompt(options.prompt),
+      _sign_in_timing(options.sign_in_timing), _lp(_connect()) {}
 
 LaunchpadSource::~LaunchpadSource() = default;
+LaunchpadSource::LaunchpadSource(LaunchpadSource&&) noexcept = default;
+LaunchpadSource& LaunchpadSource::operator=(LaunchpadSource&&) noexcept = default;
 
 std::unique_ptr<WebService> LaunchpadSource::_connect() const {
   const ServiceRoot root = resolve_service_root(_service, _service_root);
   if (_anonymous) {
     return login_anonymously(_application_name, root);
   }
-  // Standard output carries the report alone; the first-use instructions go
-  // to standard error.
-  return login_with(_application_name, root, _credentials_file, std::cerr);
+  return login_with(_application_name, root, _credentials_file, _prompt, _sign_in_timing);
 }
 
 Entry LaunchpadSource::get_person(const std::string& username) {

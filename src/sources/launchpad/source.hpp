@@ -1,8 +1,11 @@
 #pragma once
 
+#include <sources/launchpad/authorization_flow.hpp>
 #include <sources/launchpad/entry.hpp>
 #include <sources/source.hpp>
 
+#include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +20,10 @@ struct LaunchpadOptions {
   std::string application_name = "plovrin";
   std::optional<std::string> credentials_file;
   std::optional<std::string> service_root; // overrides `service`
+  // Where the first-use sign-in tells the person what to do; standard output
+  // carries the report alone.
+  std::reference_wrapper<std::ostream> prompt = std::cerr;
+  FlowTiming sign_in_timing;
 };
 
 // Merge proposals, reviews, git repositories and bugs of one Launchpad
@@ -25,6 +32,10 @@ class LaunchpadSource : public ActivitySource {
 public:
   explicit LaunchpadSource(LaunchpadOptions options = {});
   ~LaunchpadSource() override;
+  LaunchpadSource(const LaunchpadSource&) = delete;
+  LaunchpadSource& operator=(const LaunchpadSource&) = delete;
+  LaunchpadSource(LaunchpadSource&&) noexcept;
+  LaunchpadSource& operator=(LaunchpadSource&&) noexcept;
 
   std::string name() const override { return "launchpad"; }
   ActivityReport collect(const std::string& username, DateTime since, DateTime until) override;
@@ -40,6 +51,8 @@ private:
   std::string _application_name;
   std::optional<std::string> _credentials_file;
   std::optional<std::string> _service_root;
+  std::reference_wrapper<std::ostream> _prompt;
+  FlowTiming _sign_in_timing;
   std::unique_ptr<WebService> _lp;
 };
 

@@ -9,14 +9,8 @@ namespace plovrin::sources {
 // U+2028, U+2029).
 std::string first_line(std::string_view text);
 
-// The text without blanks, tabs and line breaks at either end.
-std::string trim(std::string_view text);
-
 // A name as failure messages show it: 'alice', "o'neil", with escapes for
 // backslashes and characters that are not printable.
 std::string quoted(std::string_view text);
-
-// Unicode lower-casing of UTF-8 text.
-std::string lower_case(std::string_view text);
 
 } // namespace plovrin::sources

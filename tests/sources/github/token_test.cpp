@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,11 +15,22 @@ namespace {
 
 using Args = std::optional<std::vector<std::string>>;
 using plovrin::testing::ScopedEnv;
+using namespace std::chrono_literals;
 
-TEST(GitHubToken, ApiRootLosesTrailingSlashes) {
-  EXPECT_EQ(api_root("https://api.github.com/"), "https://api.github.com");
-  EXPECT_EQ(api_root("https://ghe.example.com/api/v3//"), "https://ghe.example.com/api/v3");
-  EXPECT_EQ(api_root("http://127.0.0.1:8080"), "http://127.0.0.1:8080");
+GitHubOptions
+options_with(std::optional<std::string> token, std::string api_url, Environment environment) {
+  GitHubOptions options;
+  options.token = std::move(token);
+  options.api_url = std::move(api_url);
+  options.environment = std::move(environment);
+  return options;
+}
+
+// An environment holding GITHUB_TOKEN alone, or nothing.
+Environment github_token(std::optional<std::string> value) {
+  return [value = std::move(value)](const std::string& name) -> std::optional<std::string> {
+    return name == "GITHUB_TOKEN" ? value : std::nullopt;
+  };
 }
 
 TEST(GitHubToken, GhIsAskedOnlyForTheHostTheTokenWillBeSentTo) {
@@ -54,21 +66,43 @@ TEST(GitHubToken, DiscoveryRunsPlainGhAuthTokenForGitHubItself) {
             "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"${0%/*}/args\"\n"
             "printf ' gho_from_gh \\n'\n",
             0755);
-  ScopedEnv env({{"PATH", dir.path().string()}, {"GITHUB_TOKEN", std::nullopt}});
+  ScopedEnv env({{"PATH", dir.path().string()}});
 
-  EXPECT_EQ(_discover_token(DEFAULT_API_ROOT), "gho_from_gh");
+  EXPECT_EQ(discover_token(DEFAULT_API_ROOT, github_token(std::nullopt), 5s), "gho_from_gh");
   EXPECT_EQ(plovrin::testing::read_file(dir.path() / "args"), "auth\ntoken\n");
 }
 
 TEST(GitHubToken, EnvironmentTokenIsUsedUnchangedWithoutStartingGh) {
   plovrin::testing::TempDir dir;
   dir.write("gh", "#!/bin/sh\n: > \"${0%/*}/started\"\nprintf 'other\\n'\n", 0755);
-  ScopedEnv env({{"PATH", dir.path().string()}, {"GITHUB_TOKEN", " env token "}});
+  ScopedEnv env({{"PATH", dir.path().string()}});
+  const Environment environment = github_token(" env token ");
 
-  EXPECT_EQ(_discover_token(DEFAULT_API_ROOT), " env token ");
-  EXPECT_EQ(choose_token(std::string(), DEFAULT_API_ROOT), " env token ");
-  EXPECT_EQ(choose_token(std::string("from option"), DEFAULT_API_ROOT), "from option");
+  EXPECT_EQ(discover_token(DEFAULT_API_ROOT, environment, 5s), " env token ");
+  EXPECT_EQ(choose_token(options_with(std::string(), std::string(DEFAULT_API_ROOT), environment)),
+            " env token ");
+  EXPECT_EQ(choose_token(options_with("from option", std::string(DEFAULT_API_ROOT), environment)),
+            "from option");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "started"));
+}
+
+TEST(GitHubToken, GhThatOutlastsItsTimeOutGivesNothing) {
+  plovrin::testing::TempDir dir;
+  dir.write("gh", "#!/bin/sh\nexec /bin/sleep 30\n", 0755);
+  ScopedEnv env({{"PATH", dir.path().string()}});
+
+  EXPECT_EQ(discover_token(DEFAULT_API_ROOT, github_token(std::nullopt), 50ms), std::nullopt);
+}
+
+TEST(GitHubToken, DiscoveryLooksForTheTrimmedApiRoot) {
+  plovrin::testing::TempDir dir;
+  dir.write("gh", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"${0%/*}/args\"\nprintf 'gho_x\\n'\n", 0755);
+  ScopedEnv env({{"PATH", dir.path().string()}});
+
+  EXPECT_EQ(choose_token(
+                options_with(std::nullopt, "https://api.github.com//", github_token(std::nullopt))),
+            "gho_x");
+  EXPECT_EQ(plovrin::testing::read_file(dir.path() / "args"), "auth\ntoken\n");
 }
 
 net::HeaderList headers_for(const std::optional<std::string>& token) {

@@ -1,9 +1,12 @@
 #include <net/errors.hpp>
-#include <sources/gitlab/warnings.hpp>
+#include <sources/gitlab/address.hpp>
+#include <sources/gitlab/client.hpp>
+#include <sources/gitlab/failure_description.hpp>
+#include <sources/gitlab/token.hpp>
 
 #include <gtest/gtest.h>
 
-#include "internals.hpp"
+#include "mock_options.hpp"
 
 namespace plovrin::sources::gitlab {
 namespace {
@@ -30,7 +33,7 @@ TEST(GitLabHostFromUrl, TakesTheHostAloneInLowerCase) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);
-    EXPECT_EQ(GitLabSourceInternals::host_from_url(c.url), c.host);
+    EXPECT_EQ(host_of(c.url), c.host);
   }
 }
 
@@ -48,21 +51,18 @@ TEST(GitLabAddress, MessagesNeverShowAPassword) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);
-    EXPECT_EQ(GitLabSourceInternals::without_password(c.url), c.shown);
+    EXPECT_EQ(without_password(c.url), c.shown);
   }
 }
 
 TEST(GitLabIsoUtc, WholeSecondsWithZ) {
-  EXPECT_EQ(GitLabSourceInternals::iso_utc(make_datetime(2024, 3, 3, 0, 0, 0, 999999)),
-            "2024-03-03T00:00:00Z");
-  EXPECT_EQ(GitLabSourceInternals::iso_utc(make_datetime(2024, 12, 31, 23, 59, 59)),
-            "2024-12-31T23:59:59Z");
-  EXPECT_EQ(GitLabSourceInternals::iso_utc(make_datetime(1969, 12, 31, 23, 59, 59, 500000)),
-            "1969-12-31T23:59:59Z");
+  EXPECT_EQ(iso_utc(make_datetime(2024, 3, 3, 0, 0, 0, 999999)), "2024-03-03T00:00:00Z");
+  EXPECT_EQ(iso_utc(make_datetime(2024, 12, 31, 23, 59, 59)), "2024-12-31T23:59:59Z");
+  EXPECT_EQ(iso_utc(make_datetime(1969, 12, 31, 23, 59, 59, 500000)), "1969-12-31T23:59:59Z");
 }
 
 TEST(GitLabDiscoverToken, TriesEachCandidateOnceInOrder) {
-  using Env = std::map<std::string, std::optional<std::string>>;
+  using Env = std::map<std::string, std::string>;
   const struct {
     const char* what;
     const char* base_url;
@@ -116,38 +116,34 @@ TEST(GitLabDiscoverToken, TriesEachCandidateOnceInOrder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Env env = {{"MY_VAR", std::nullopt},
-               {"CODE_TOKEN", std::nullopt},
-               {"GITLAB_TOKEN", std::nullopt},
-               {"127_TOKEN", std::nullopt},
-               {"_TOKEN", std::nullopt}};
-    for (const auto& [name, value] : c.env) {
-      env[name] = value;
-    }
-    const ScopedEnv scoped(env);
-    EXPECT_EQ(GitLabSourceInternals::discover_token(c.base_url, c.token_env), c.expected);
+    EXPECT_EQ(discover_token(c.base_url, c.token_env, environment_of(c.env)), c.expected);
   }
 }
 
 TEST(GitLabSourceConstruction, SettlesBaseAddressAndToken) {
-  const ScopedEnv env({{"GITLAB_TOKEN", "from-env"}, {"CODE_TOKEN", std::nullopt}});
-  const GitLabSource given({"https://code.example.org/gitlab///", "given", std::nullopt});
-  EXPECT_EQ(GitLabSourceInternals::base_url(given), "https://code.example.org/gitlab");
-  EXPECT_EQ(GitLabSourceInternals::token(given), "given");
+  const Environment environment = environment_of({{"GITLAB_TOKEN", "from-env"}});
+  const GitLabSource given(
+      {"https://code.example.org/gitlab///", "given", std::nullopt, environment});
+  EXPECT_EQ(given.base_url(), "https://code.example.org/gitlab");
+  EXPECT_EQ(given.token(), "given");
 
-  const GitLabSource empty_token({"https://gitlab.com", "", std::nullopt});
-  EXPECT_EQ(GitLabSourceInternals::token(empty_token), "from-env");
+  const GitLabSource empty_token({"https://gitlab.com", "", std::nullopt, environment});
+  EXPECT_EQ(empty_token.token(), "from-env");
 
   const GitLabSource defaults;
-  EXPECT_EQ(GitLabSourceInternals::base_url(defaults), "https://gitlab.com");
+  EXPECT_EQ(defaults.base_url(), "https://gitlab.com");
 }
 
 TEST(GitLabSourceConstruction, RefusesATokenThatCannotBeAHeaderWithoutShowingIt) {
-  for (const std::string& token :
-       std::vector<std::string>{"abc\ndef", "abc\rdef", std::string("abc\0def", 7)}) {
+  for (const std::string& token : std::vector<std::string>{"abc\ndef",
+                                                           "abc\rdef",
+                                                           std::string("abc\0def", 7),
+                                                           "abc\x7f"
+                                                           "def",
+                                                           "abc\u00e9def"}) {
     SCOPED_TRACE(::testing::PrintToString(token));
     try {
-      const GitLabSource source({"https://gitlab.com", token, std::nullopt});
+      const GitLabSource source(mock_options("https://gitlab.com", token));
       ADD_FAILURE() << "construction succeeded";
     } catch (const Failure& failure) {
       const std::string message = failure.what();

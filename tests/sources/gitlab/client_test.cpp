@@ -1,11 +1,12 @@
 #include <net/errors.hpp>
 #include <net/json.hpp>
+#include <sources/gitlab/client.hpp>
 #include <support/mock_server.hpp>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "internals.hpp"
+#include "mock_options.hpp"
 
 namespace plovrin::sources::gitlab {
 namespace {
@@ -25,8 +26,9 @@ Reply page(const json& body, std::optional<std::string> next = std::nullopt) {
 
 class GitLabClient : public ::testing::Test {
 protected:
-  GitLabSource source(std::optional<std::string> token = std::nullopt) {
-    return GitLabSource({server.url(), std::move(token), std::nullopt});
+  GitLabSource source() { return GitLabSource(mock_options(server.url())); }
+  Client client(const std::optional<std::string>& token = std::nullopt) {
+    return Client(server.url(), token);
   }
 
   std::vector<std::string> pages_requested() const {
@@ -37,17 +39,16 @@ protected:
     return pages;
   }
 
-  ScopedEnv env{no_token_variables()};
   MockServer server;
 };
 
 TEST_F(GitLabClient, PaginateFollowsNextPageAndKeepsTheCallersQuery) {
   server.on_sequence(
       "GET", "/api/v4/things", {page({1, 2}, "2"), page({3}, "3"), page({4, 5}, "")});
-  GitLabSource gitlab = source();
+  Client gitlab = client();
   const net::Query params = {{"scope", "all"}, {"per_page", "5"}, {"sort", "desc"}};
 
-  const auto items = GitLabSourceInternals::paginate(gitlab, "/things", params);
+  const auto items = gitlab.paginate("/things", params);
 
   EXPECT_EQ(json(items), json({1, 2, 3, 4, 5}));
   EXPECT_EQ(params, (net::Query{{"scope", "all"}, {"per_page", "5"}, {"sort", "desc"}}));
@@ -85,8 +86,8 @@ TEST_F(GitLabClient, PaginateStopsQuietlyWhenThereIsNoUsableNextPage) {
     SCOPED_TRACE(c.what);
     MockServer fresh;
     fresh.on_sequence("GET", "/api/v4/things", c.replies);
-    GitLabSource gitlab({fresh.url(), std::nullopt, std::nullopt});
-    EXPECT_EQ(json(GitLabSourceInternals::paginate(gitlab, "/things", {})), c.expected);
+    Client gitlab(fresh.url(), std::nullopt);
+    EXPECT_EQ(json(gitlab.paginate("/things", {})), c.expected);
     std::vector<std::string> pages;
     for (const auto& request : fresh.requests()) {
       pages.push_back(request.param("page").value_or("-"));
@@ -100,9 +101,9 @@ TEST_F(GitLabClient, PaginateMakesAtMostTenRequests) {
     const int number = std::stoi(request.param("page").value_or("0"));
     return page({number}, std::to_string(number + 1));
   });
-  GitLabSource gitlab = source();
+  Client gitlab = client();
 
-  const auto items = GitLabSourceInternals::paginate(gitlab, "/things", {});
+  const auto items = gitlab.paginate("/things", {});
 
   EXPECT_EQ(json(items), json({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   EXPECT_EQ(server.requests().size(), 10U);
@@ -112,24 +113,24 @@ TEST_F(GitLabClient, PaginateFailureOnALaterPageDropsEverything) {
   server.on_sequence(
       "GET", "/api/v4/status", {page({1}, "2"), Reply{500, R"({"message":"500 Internal"})"}});
   server.on_sequence("GET", "/api/v4/garbage", {page({1}, "2"), Reply{200, "<html>"}});
-  GitLabSource gitlab = source();
+  Client gitlab = client();
 
   try {
-    GitLabSourceInternals::paginate(gitlab, "/status", {});
+    gitlab.paginate("/status", {});
     ADD_FAILURE() << "no failure";
   } catch (const net::HttpStatusError& failure) {
     EXPECT_EQ(failure.status(), 500);
   }
-  EXPECT_THROW(GitLabSourceInternals::paginate(gitlab, "/garbage", {}), net::JsonDecodeError);
+  EXPECT_THROW(gitlab.paginate("/garbage", {}), net::JsonDecodeError);
 }
 
 TEST_F(GitLabClient, DefaultHeadersCarryTheTokenOnlyWhenThereIsOne) {
   server.on("GET", "/api/v4/things", page(json::array()));
-  GitLabSource anonymous = source();
-  GitLabSource signed_in = source("s3cret");
+  Client anonymous = client();
+  Client signed_in = client("s3cret");
 
-  GitLabSourceInternals::paginate(anonymous, "/things", {});
-  GitLabSourceInternals::paginate(signed_in, "/things", {});
+  anonymous.paginate("/things", {});
+  signed_in.paginate("/things", {});
 
   const auto requests = server.requests();
   ASSERT_EQ(requests.size(), 2U);
@@ -219,13 +220,13 @@ TEST_F(GitLabClient, ProjectsAreFetchedOncePerIdFailuresIncluded) {
   server.on("GET", "/api/v4/projects/6", Reply{404, R"({"message":"404 Project Not Found"})"});
   server.on("GET", "/api/v4/projects/7", Reply{200, "not json"});
   server.on("GET", "/api/v4/projects/g%2Fp", page({{"id", 9}}));
-  GitLabSource gitlab = source();
+  Client gitlab = client();
 
   for (int round = 0; round < 2; ++round) {
-    EXPECT_EQ(GitLabSourceInternals::get_project(gitlab, 5), json({{"web_url", "https://x/p"}}));
-    EXPECT_EQ(GitLabSourceInternals::get_project(gitlab, 6), json::object());
-    EXPECT_EQ(GitLabSourceInternals::get_project(gitlab, 7), json::object());
-    EXPECT_EQ(GitLabSourceInternals::get_project(gitlab, "g/p"), json({{"id", 9}}));
+    EXPECT_EQ(gitlab.project(5), json({{"web_url", "https://x/p"}}));
+    EXPECT_EQ(gitlab.project(6), json::object());
+    EXPECT_EQ(gitlab.project(7), json::object());
+    EXPECT_EQ(gitlab.project("g/p"), json({{"id", 9}}));
   }
   std::vector<std::string> targets;
   for (const auto& request : server.requests()) {
@@ -261,10 +262,10 @@ TEST_F(GitLabClient, EventTargetUrlLinksMergeRequestsAndIssues) {
       {{{"project_id", 8}, {"target_type", "Issue"}, {"target_iid", 7}}, ""},
       {{{"project_id", 9}, {"target_type", "Issue"}, {"target_iid", 7}}, ""},
   };
-  GitLabSource gitlab = source();
+  Client gitlab = client();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.event.dump());
-    EXPECT_EQ(GitLabSourceInternals::event_target_url(gitlab, c.event), c.expected);
+    EXPECT_EQ(event_target_url(gitlab, c.event), c.expected);
   }
   std::vector<std::string> paths;
   for (const auto& request : server.requests()) {

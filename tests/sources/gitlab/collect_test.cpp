@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "internals.hpp"
+#include "mock_options.hpp"
 
 namespace plovrin::sources::gitlab {
 namespace {
@@ -39,7 +39,7 @@ protected:
   }
 
   ActivityReport collect() {
-    GitLabSource source({server.url(), "t", std::nullopt});
+    GitLabSource source(mock_options(server.url(), "t"));
     return source.collect("alice", since, until);
   }
 
@@ -53,7 +53,6 @@ protected:
 
   const DateTime since = make_datetime(2024, 3, 3);
   const DateTime until = make_datetime(2024, 3, 11);
-  ScopedEnv env{no_token_variables()};
   MockServer server;
 };
 
@@ -189,7 +188,7 @@ TEST_F(GitLabCollect, UserIdMustBePresentButMayBeZero) {
     SCOPED_TRACE(c.user.dump());
     MockServer fresh;
     fresh.on("GET", "/api/v4/users", body(json::array({c.user})));
-    GitLabSource source({fresh.url(), "t", std::nullopt});
+    GitLabSource source(mock_options(fresh.url(), "t"));
     if (c.author_id == nullptr) {
       try {
         source.collect("alice", since, until);

@@ -1,8 +1,8 @@
 #include <net/errors.hpp>
-#include <sources/launchpad/headline.hpp>
+#include <sources/launchpad/client.hpp>
+#include <sources/launchpad/entries.hpp>
 #include <sources/launchpad/readers.hpp>
 #include <sources/launchpad/records.hpp>
-#include <sources/launchpad/web_service.hpp>
 #include <support/mock_server.hpp>
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
-#include <net/http_client.hpp>
+#include <net/json.hpp>
+#include <sources/gitlab/address.hpp>
 #include <sources/gitlab/entries.hpp>
+#include <sources/gitlab/failure_description.hpp>
 #include <sources/gitlab/source.hpp>
-#include <sources/gitlab/warnings.hpp>
 #include <sources/toolkit/dates.hpp>
 #include <sources/toolkit/fields.hpp>
 #include <sources/toolkit/guard.hpp>
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <chrono>
+#include <util/text.hpp>
 
 namespace plovrin::sources::gitlab {
 
@@ -29,7 +31,44 @@ constexpr std::array<IssueQuery, 2> ISSUE_QUERIES{{
     {"assigned", "assignee_id", "updated"},
 }};
 
+// A `username` that is missing or not a text counts as the empty text, so it
+// matches no real name.
+std::string username_of(const json& user) {
+  const auto found = user.find("username");
+  return found != user.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+// An empty object or an empty text: an answer without users in it.
+bool holds_nothing(const json& body) {
+  return (body.is_object() && body.empty()) ||
+         (body.is_string() && body.get_ref<const std::string&>().empty());
+}
+
+UnexpectedResponse unexpected_answer(const std::string& what) {
+  return UnexpectedResponse("GitLab answered the user lookup with " + what);
+}
+
 } // namespace
+
+json GitLabSource::get_user(const std::string& username) {
+  const net::Response response = _client.get("/users", {{"username", username}});
+  const json body = net::parse_json(response.body);
+  const std::string wanted = util::lower_case(username);
+  if (body.is_array()) {
+    for (const json& user : body) {
+      if (!user.is_object()) {
+        throw unexpected_answer("a list element that is not an object");
+      }
+      if (util::lower_case(username_of(user)) == wanted) {
+        return user;
+      }
+    }
+  } else if (!holds_nothing(body)) {
+    throw unexpected_answer(std::string("a JSON ") + body.type_name() + " instead of a list");
+  }
+  throw LookupFailure("no GitLab user named " + sources::quoted(username) + " on " +
+                      without_password(_base_url));
+}
 
 ActivityReport GitLabSource::collect(const std::string& username, DateTime since, DateTime until) {
   const json user = get_user(username);
@@ -38,19 +77,19 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
     throw LookupFailure("GitLab returned no id for user " + sources::quoted(username));
   }
   const std::string user_id = display(id);
-  const std::string since_text = _iso_utc(since);
-  const std::string until_text = _iso_utc(until);
+  const std::string since_text = iso_utc(since);
+  const std::string until_text = iso_utc(until);
   Guard guard(describe_gitlab_failure);
 
   std::vector<ActivityEntry> merge_requests;
   const auto authored = guard.safe("MRs authored", [&] {
-    return _paginate("/merge_requests",
-                     {{"scope", "all"},
-                      {"author_id", user_id},
-                      {"created_after", since_text},
-                      {"created_before", until_text},
-                      {"order_by", "created_at"},
-                      {"sort", "desc"}});
+    return _client.paginate("/merge_requests",
+                            {{"scope", "all"},
+                             {"author_id", user_id},
+                             {"created_after", since_text},
+                             {"created_before", until_text},
+                             {"order_by", "created_at"},
+                             {"sort", "desc"}});
   });
   for (const json& merge_request : authored.value_or(std::vector<json>{})) {
     merge_requests.push_back(merge_request_entry(as_object(merge_request, "a merge request")));
@@ -60,7 +99,7 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
   // a day more on each side and test the exact window here.
   constexpr auto day = std::chrono::hours(24);
   const auto events = guard.safe("events", [&] {
-    return _paginate(
+    return _client.paginate(
         "/users/" + net::encode_path_segment(user_id) + "/events",
         {{"after", date_text(since - day)}, {"before", date_text(until + day)}, {"sort", "desc"}});
   });
@@ -77,9 +116,9 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
   std::vector<ActivityEntry> pushes;
   for (const json& event : kept) {
     const json project_id = default_if_empty(event, "project_id", 0);
-    const std::string path = project_path(_get_project(project_id), event);
+    const std::string path = project_path(_client.project(project_id), event);
     if (is_merge_request_approval(event)) {
-      approvals.push_back(approval_entry(event, path, _event_target_url(event)));
+      approvals.push_back(approval_entry(event, path, event_target_url(_client, event)));
     } else if (is_push(default_if_missing(event, "action_name", nullptr))) {
       pushes.push_back(push_entry(event, path));
     }
@@ -89,13 +128,13 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
   for (const IssueQuery& query : ISSUE_QUERIES) {
     const std::string field = query.date_field;
     const auto issues = guard.safe("issues (" + std::string(query.role) + ")", [&] {
-      return _paginate("/issues",
-                       {{"scope", "all"},
-                        {query.filter, user_id},
-                        {field + "_after", since_text},
-                        {field + "_before", until_text},
-                        {"order_by", "updated_at"},
-                        {"sort", "desc"}});
+      return _client.paginate("/issues",
+                              {{"scope", "all"},
+                               {query.filter, user_id},
+                               {field + "_after", since_text},
+                               {field + "_before", until_text},
+                               {"order_by", "updated_at"},
+                               {"sort", "desc"}});
     });
     for (const json& issue : issues.value_or(std::vector<json>{})) {
       as_object(issue, "an issue");
@@ -108,7 +147,7 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
   }
 
   if (!_token) {
-    guard.add_warning_first(missing_token_warning(_host_from_url(_base_url)));
+    guard.add_warning_first(missing_token_warning(host_of(_base_url)));
   }
   return ActivityReport{name(),
                         username,

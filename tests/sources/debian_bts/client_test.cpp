@@ -1,5 +1,5 @@
 #include <net/errors.hpp>
-#include <sources/debian_bts/soap_client.hpp>
+#include <sources/debian_bts/client.hpp>
 #include <sources/debian_bts/soap_errors.hpp>
 
 #include <gmock/gmock.h>

@@ -28,6 +28,9 @@ using Arguments = std::vector<std::pair<std::string, nlohmann::json>>;
 class WebService {
 public:
   WebService(ServiceRoot root, AccessToken access);
+  // Holds an open HTTP connection, which is neither copied nor moved.
+  WebService(const WebService&) = delete;
+  WebService& operator=(const WebService&) = delete;
 
   // The person `name` of the `people` collection; nothing when there is none.
   std::optional<Entry> person(const std::string& name);

@@ -1,7 +1,9 @@
 #include <net/errors.hpp>
-#include <sources/launchpad/error_summary.hpp>
+#include <sources/launchpad/failure_description.hpp>
 #include <sources/toolkit/guard.hpp>
 #include <sources/toolkit/text.hpp>
+
+#include <util/text.hpp>
 
 namespace plovrin::sources::launchpad {
 
@@ -16,21 +18,13 @@ std::optional<std::string> oops_id(const net::Headers& headers) {
   return std::nullopt;
 }
 
-std::string without_trailing_space(std::string text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
-                           text.back() == '\n')) {
-    text.pop_back();
-  }
-  return text;
-}
-
 } // namespace
 
-std::string _summarize_error(const std::exception& failure) {
+std::string describe_launchpad_failure(const std::exception& failure) {
   const std::string kind = kind_of(failure);
   if (const auto* answer = dynamic_cast<const net::HttpStatusError*>(&failure)) {
-    const std::string head = without_trailing_space(
-        kind + ": HTTP " + std::to_string(answer->status()) + " " + answer->reason());
+    const std::string head =
+        util::trim(kind + ": HTTP " + std::to_string(answer->status()) + " " + answer->reason());
     const auto oops = oops_id(answer->headers());
     return oops ? head + " " + *oops : head;
   }

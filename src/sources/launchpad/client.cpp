@@ -1,7 +1,8 @@
 #include <model/failure.hpp>
 #include <net/json.hpp>
 #include <net/url.hpp>
-#include <sources/launchpad/web_service.hpp>
+#include <sources/launchpad/client.hpp>
+#include <sources/source.hpp>
 
 #include <set>
 
@@ -38,8 +39,8 @@ std::string encode_argument(const std::string& name, const nlohmann::json& value
   return value.dump(-1, ' ', true);
 }
 
-Failure unexpected(const std::string& what) {
-  return Failure("UnexpectedResponse", "the Launchpad web service sent " + what);
+UnexpectedResponse unexpected(const std::string& what) {
+  return UnexpectedResponse("the Launchpad web service sent " + what);
 }
 
 } // namespace

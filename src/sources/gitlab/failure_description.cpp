@@ -1,5 +1,5 @@
+#include <sources/gitlab/failure_description.hpp>
 #include <sources/gitlab/token.hpp>
-#include <sources/gitlab/warnings.hpp>
 #include <sources/toolkit/http_failure.hpp>
 
 namespace plovrin::sources::gitlab {

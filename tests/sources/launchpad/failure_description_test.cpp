@@ -1,5 +1,5 @@
 #include <net/errors.hpp>
-#include <sources/launchpad/error_summary.hpp>
+#include <sources/launchpad/failure_description.hpp>
 
 #include <gtest/gtest.h>
 
@@ -35,16 +35,17 @@ TEST(LaunchpadErrorSummary, ErrorAnswers) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);
-    EXPECT_EQ(_summarize_error(c.failure), c.expected);
+    EXPECT_EQ(describe_launchpad_failure(c.failure), c.expected);
   }
 }
 
 TEST(LaunchpadErrorSummary, FailuresWithoutAnswer) {
-  EXPECT_EQ(
-      _summarize_error(net::TransportError("ConnectError", "connection refused\nmore detail")),
-      "ConnectError: connection refused");
-  EXPECT_EQ(_summarize_error(net::TransportError("ReadTimeout", "")), "ReadTimeout: ReadTimeout");
-  EXPECT_EQ(_summarize_error(std::runtime_error("odd")), "Error: odd");
+  EXPECT_EQ(describe_launchpad_failure(
+                net::TransportError("ConnectError", "connection refused\nmore detail")),
+            "ConnectError: connection refused");
+  EXPECT_EQ(describe_launchpad_failure(net::TransportError("ReadTimeout", "")),
+            "ReadTimeout: ReadTimeout");
+  EXPECT_EQ(describe_launchpad_failure(std::runtime_error("odd")), "Error: odd");
 }
 
 } // namespace

@@ -7,6 +7,6 @@ namespace plovrin::sources::launchpad {
 
 // One line on a failed query: "{kind}: HTTP {status} {reason}" and the OOPS
 // id for an error answer, else "{kind}: {first line of the message}".
-std::string _summarize_error(const std::exception& failure);
+std::string describe_launchpad_failure(const std::exception& failure);
 
 } // namespace plovrin::sources::launchpad

@@ -17,6 +17,9 @@ class SoapClient {
 public:
   // Requests time out as every HTTP request does (30 s per network wait).
   explicit SoapClient(std::string endpoint);
+  // Holds an open HTTP connection, which is neither copied nor moved.
+  SoapClient(const SoapClient&) = delete;
+  SoapClient& operator=(const SoapClient&) = delete;
 
   // The numbers of the bugs whose `key` (such as "submitter" or "owner") is `value`.
   std::vector<BugNumber> get_bugs(std::string_view key, std::string_view value);

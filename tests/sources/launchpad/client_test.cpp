@@ -1,7 +1,7 @@
 #include <net/errors.hpp>
+#include <sources/launchpad/client.hpp>
 #include <sources/launchpad/operations.hpp>
 #include <sources/launchpad/readers.hpp>
-#include <sources/launchpad/web_service.hpp>
 #include <support/mock_server.hpp>
 
 #include <gtest/gtest.h>

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <model/datetime.hpp>
+#include <net/http_client.hpp>
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plovrin::sources::gitlab {
+
+inline constexpr int MAX_PAGES = 10;
+
+// A time as the REST API takes it in a query: whole seconds in UTC, a
+// fraction dropped and never rounded up.
+std::string iso_utc(DateTime dt);
+
+// Requests to the REST API v4 of one instance, with the token as
+// PRIVATE-TOKEN when there is one.
+class Client {
+public:
+  Client(const std::string& base_url, const std::optional<std::string>& token);
+  // Holds an open HTTP connection, which is neither copied nor moved.
+  Client(const Client&) = delete;
+  Client& operator=(const Client&) = delete;
+
+  net::Response get(const std::string& path, const net::Query& params = {});
+
+  // Every item of a listing, following X-Next-Page for at most MAX_PAGES
+  // requests of 100 items; a failure on any page fails the whole listing.
+  std::vector<nlohmann::json> paginate(const std::string& path, const net::Query& params = {});
+
+  // The project with that id, asked for once per run. A project that cannot
+  // be read only costs its path and links, so it reads as an empty object.
+  const nlohmann::json& project(const nlohmann::json& project_id);
+
+private:
+  net::HttpClient _http;
+  // Keyed by the id as it goes into the request path.
+  std::map<std::string, nlohmann::json> _projects;
+};
+
+// The web address of the merge request or issue an event is about; empty
+// when the event or its project does not tell.
+std::string event_target_url(Client& client, const nlohmann::json& event);
+
+} // namespace plovrin::sources::gitlab

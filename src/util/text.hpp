@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plovrin::util {
+
+// Length in bytes of a line break starting at `pos` (LF, CR, VT, FF,
+// U+001C-U+001E, NEL, U+2028, U+2029), or 0.
+std::size_t line_break_at(std::string_view text, std::size_t pos);
+
+// The text without blanks, tabs and line breaks at either end.
+std::string trim(std::string_view text);
+
+// Unicode lower-casing of UTF-8 text.
+std::string lower_case(std::string_view text);
+
+// Unicode upper-casing of UTF-8 text.
+std::string upper_case(std::string_view text);
+
+// A decimal integer, blanks and line breaks around it allowed, with an
+// optional sign directly before the digits; nothing for any other text or a
+// value out of range.
+std::optional<long long> parse_integer(std::string_view text);
+
+} // namespace plovrin::util
