@@ -1,6 +1,6 @@
+#include <net/url.hpp>
 #include <sources/debian_bts/source.hpp>
 
-#include <net/url.hpp>
 #include <utility>
 
 namespace plovrin::sources::debian_bts {

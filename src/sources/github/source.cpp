@@ -1,8 +1,7 @@
+#include <net/url.hpp>
 #include <sources/github/client.hpp>
 #include <sources/github/source.hpp>
 #include <sources/github/token.hpp>
-
-#include <net/url.hpp>
 
 namespace plovrin::sources::github {
 

@@ -3,7 +3,6 @@
 #include <sources/github/token.hpp>
 
 #include <util/text.hpp>
-#include <net/url.hpp>
 
 namespace plovrin::sources::github {
 

@@ -1,7 +1,7 @@
+#include <net/url.hpp>
 #include <sources/gitlab/address.hpp>
 
 #include <util/text.hpp>
-#include <net/url.hpp>
 
 namespace plovrin::sources::gitlab {
 

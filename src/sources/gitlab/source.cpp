@@ -1,7 +1,6 @@
+#include <net/url.hpp>
 #include <sources/gitlab/source.hpp>
 #include <sources/gitlab/token.hpp>
-
-#include <net/url.hpp>
 
 namespace plovrin::sources::gitlab {
 

@@ -1,4 +1,5 @@
 #include <model/failure.hpp>
+#include <net/url.hpp>
 #include <sources/launchpad/credentials.hpp>
 #include <sources/toolkit/environment.hpp>
 #include <sources/toolkit/text.hpp>
@@ -13,7 +14,6 @@
 #include <map>
 #include <sstream>
 #include <util/text.hpp>
-#include <net/url.hpp>
 #include <vector>
 
 namespace plovrin::sources::launchpad {

@@ -4,7 +4,6 @@
 #include <sources/toolkit/text.hpp>
 
 #include <map>
-#include <net/url.hpp>
 
 namespace plovrin::sources::launchpad {
 
