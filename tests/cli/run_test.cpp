@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <sstream>
 
 namespace plovrin::cli {
@@ -51,6 +50,18 @@ void serve_gitlab(MockServer& server) {
   server.on("GET", "/api/v4/merge_requests", body(json::array()));
   server.on("GET", "/api/v4/users/42/events", body(json::array()));
   server.on("GET", "/api/v4/issues", body(json::array()));
+}
+
+// created_after and created_before of the run's merge request listing.
+std::pair<std::string, std::string> merge_request_window(const MockServer& server) {
+  for (const testing::RecordedRequest& request : server.requests()) {
+    if (request.path == "/api/v4/merge_requests") {
+      return {request.param("created_after").value_or(""),
+              request.param("created_before").value_or("")};
+    }
+  }
+  ADD_FAILURE() << "no merge request listing";
+  return {};
 }
 
 TEST(Run, ExitStatusFollowsHowTheRunEnded) {
@@ -113,14 +124,8 @@ TEST(Run, DefaultWindowComesFromTheGivenClock) {
   EXPECT_THAT(outcome.out,
               StartsWith("Activity report — gitlab / ~alice\n"
                          "Period: 2024-03-03 .. 2024-03-10 (UTC, inclusive)\n"));
-  const auto requests = server.requests();
-  const auto merge_requests =
-      std::find_if(requests.begin(), requests.end(), [](const testing::RecordedRequest& r) {
-        return r.path == "/api/v4/merge_requests";
-      });
-  ASSERT_NE(merge_requests, requests.end());
-  EXPECT_EQ(merge_requests->param("created_after"), "2024-03-03T00:00:00Z");
-  EXPECT_EQ(merge_requests->param("created_before"), "2024-03-11T00:00:00Z");
+  EXPECT_EQ(merge_request_window(server),
+            (std::pair<std::string, std::string>{"2024-03-03T00:00:00Z", "2024-03-11T00:00:00Z"}));
 }
 
 TEST(Run, NamedPeriodsPlaceTheWindowByTheGivenClock) {
@@ -146,14 +151,8 @@ TEST(Run, NamedPeriodsPlaceTheWindowByTheGivenClock) {
     EXPECT_THAT(outcome.out,
                 StartsWith("Activity report — gitlab / ~alice\nPeriod: " + std::string(c.line) +
                            " (UTC, inclusive)\n"));
-    const auto requests = server.requests();
-    const auto merge_requests =
-        std::find_if(requests.begin(), requests.end(), [](const testing::RecordedRequest& r) {
-          return r.path == "/api/v4/merge_requests";
-        });
-    ASSERT_NE(merge_requests, requests.end());
-    EXPECT_EQ(merge_requests->param("created_after"), c.after);
-    EXPECT_EQ(merge_requests->param("created_before"), c.before);
+    EXPECT_EQ(merge_request_window(server),
+              (std::pair<std::string, std::string>{c.after, c.before}));
   }
 }
 
