@@ -1,6 +1,7 @@
 #include <cli/args.hpp>
 #include <cli/make_source.hpp>
 #include <cli/run.hpp>
+#include <cli/write_report.hpp>
 #include <model/period.hpp>
 #include <report/render.hpp>
 
@@ -39,7 +40,10 @@ int run(int argc, const char* const* argv, const RunContext& context) {
     err << "error: failed to fetch activity: " << failure.what() << '\n';
     return 1;
   }
-  out << report::format_report(activity) << '\n';
+  if (const auto reason = write_report(out, report::format_report(activity))) {
+    err << "error: cannot write the report: " << *reason << '\n';
+    return 1;
+  }
   return 0;
 }
 

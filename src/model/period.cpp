@@ -1,3 +1,4 @@
+#include <model/named_period.hpp>
 #include <model/period.hpp>
 #include <model/timestamps.hpp>
 #include <sources/toolkit/text.hpp>
@@ -15,7 +16,7 @@ OptionalDateTime parse_window_bound(const std::optional<std::string>& value,
     return parsed;
   }
   throw PeriodError(option + " must be an ISO date or date-time, not " + sources::quoted(*value) +
-                    ".");
+                    ": use YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS][±HH:MM].");
 }
 
 Window last_week_window(system_clock::time_point now) {
@@ -24,15 +25,24 @@ Window last_week_window(system_clock::time_point now) {
 }
 
 Window resolve_period(const PeriodOptions& options, system_clock::time_point now) {
-  const bool given =
-      (options.since && !options.since->empty()) || (options.until && !options.until->empty());
-  if (!given) {
+  const auto given = [](const std::optional<std::string>& value) {
+    return value && !value->empty();
+  };
+  const bool bounds_given = given(options.since) || given(options.until);
+  if (given(options.period)) {
+    if (bounds_given) {
+      throw PeriodError("--period cannot be combined with --since or --until.");
+    }
+    return period_window(read_named_period(*options.period), now);
+  }
+  if (!bounds_given) {
     return last_week_window(now);
   }
   const OptionalDateTime since = parse_window_bound(options.since, "--since");
   const OptionalDateTime until = parse_window_bound(options.until, "--until");
   if (!since || !until) {
-    throw PeriodError("--since and --until must be provided together as ISO dates.");
+    throw PeriodError("--since and --until must be given together: a window needs both its "
+                      "start and its end (or use --period).");
   }
   if (*since >= *until) {
     throw PeriodError("--since must be earlier than --until.");

@@ -31,7 +31,8 @@ bool read_char(std::string_view text, std::size_t& pos, char expected) {
   return false;
 }
 
-// "+HH:MM", "-HH:MM" or "Z" at `pos`, as minutes east of UTC.
+// "+HH:MM", "+HHMM" (either sign) or "Z" at `pos`, as minutes east of UTC. An offset
+// is read in either form whatever the rest uses, as `date +%z` writes the short one.
 bool read_offset(std::string_view text, std::size_t& pos, int& offset_minutes) {
   if (read_char(text, pos, 'Z')) {
     offset_minutes = 0;
@@ -44,8 +45,11 @@ bool read_offset(std::string_view text, std::size_t& pos, int& offset_minutes) {
   ++pos;
   int hours = 0;
   int minutes = 0;
-  if (!read_digits(text, pos, 2, hours) || !read_char(text, pos, ':') ||
-      !read_digits(text, pos, 2, minutes) || hours > 23 || minutes > 59) {
+  if (!read_digits(text, pos, 2, hours)) {
+    return false;
+  }
+  read_char(text, pos, ':');
+  if (!read_digits(text, pos, 2, minutes) || hours > 23 || minutes > 59) {
     return false;
   }
   offset_minutes = sign * (hours * 60 + minutes);
@@ -60,8 +64,13 @@ OptionalDateTime parse_timestamp(std::string_view text) {
   int year = 0;
   int month = 0;
   int day = 0;
-  if (!read_digits(text, pos, 4, year) || !read_char(text, pos, '-') ||
-      !read_digits(text, pos, 2, month) || !read_char(text, pos, '-') ||
+  if (!read_digits(text, pos, 4, year)) {
+    return std::nullopt;
+  }
+  // The date's form (extended "2024-01-02" or basic "20240102") is the time's too.
+  const bool extended = pos < text.size() && text[pos] == '-';
+  const auto separator = [&](char expected) { return !extended || read_char(text, pos, expected); };
+  if (!separator('-') || !read_digits(text, pos, 2, month) || !separator('-') ||
       !read_digits(text, pos, 2, day)) {
     return std::nullopt;
   }
@@ -77,11 +86,14 @@ OptionalDateTime parse_timestamp(std::string_view text) {
   int offset_minutes = 0;
   if (pos < text.size() && (text[pos] == 'T' || text[pos] == ' ')) {
     ++pos;
-    if (!read_digits(text, pos, 2, hour) || !read_char(text, pos, ':') ||
-        !read_digits(text, pos, 2, minute) || hour > 23 || minute > 59) {
+    if (!read_digits(text, pos, 2, hour) || !separator(':') || !read_digits(text, pos, 2, minute) ||
+        hour > 23 || minute > 59) {
       return std::nullopt;
     }
-    if (read_char(text, pos, ':')) {
+    const bool seconds_follow =
+        extended ? read_char(text, pos, ':')
+                 : pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]));
+    if (seconds_follow) {
       if (!read_digits(text, pos, 2, second) || second > 59) {
         return std::nullopt;
       }

@@ -1,7 +1,7 @@
+#include <model/window.hpp>
 #include <report/entry_text.hpp>
 #include <report/render.hpp>
 
-#include <chrono>
 #include <vector>
 
 namespace plovrin::report {
@@ -34,8 +34,7 @@ std::string _format_section(const Section& section) {
 }
 
 std::string format_report(const ActivityReport& report) {
-  // The window's end is exclusive, so the last day shown is the one before it.
-  const DateTime last_day = report.until - std::chrono::days{1};
+  const DateTime last_day = last_day_before(report.until);
   std::vector<std::string> lines{
       "Activity report — " + report.source + " / ~" + report.username,
       "Period: " + date_text(report.since) + " .. " + date_text(last_day) + " (UTC, inclusive)",

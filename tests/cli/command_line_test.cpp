@@ -1,3 +1,4 @@
+#include <support/mock_server.hpp>
 #include <support/run_binary.hpp>
 
 #include <gmock/gmock.h>
@@ -95,8 +96,8 @@ TEST(CommandLine, UsageErrorsExitTwoWithUsageAndErrorLines) {
 }
 
 TEST(CommandLine, InconsistentWindowExitsOne) {
-  const std::string together =
-      "error: --since and --until must be provided together as ISO dates.\n";
+  const std::string together = "error: --since and --until must be given together: a window "
+                               "needs both its start and its end (or use --period).\n";
   const std::string order = "error: --since must be earlier than --until.\n";
   const struct {
     std::vector<std::string> window;
@@ -109,7 +110,8 @@ TEST(CommandLine, InconsistentWindowExitsOne) {
       {{"--since", "2024-01-09", "--until", "2024-01-08"}, order},
       {{"--since", "2024-01-01T02:00:00+02:00", "--until", "2024-01-01T00:00:00Z"}, order},
       {{"--since", "last week", "--until", "2024-01-08"},
-       "error: --since must be an ISO date or date-time, not 'last week'.\n"},
+       "error: --since must be an ISO date or date-time, not 'last week': use YYYY-MM-DD or "
+       "YYYY-MM-DDTHH:MM[:SS][±HH:MM].\n"},
   };
   for (const auto& c : cases) {
     for (const char* command : {"github", "bts"}) {
@@ -122,6 +124,100 @@ TEST(CommandLine, InconsistentWindowExitsOne) {
       EXPECT_EQ(result.err, c.message);
     }
   }
+}
+
+TEST(CommandLine, VersionComesFromTheBuild) {
+  const RunResult result = run_plovrin({"--version"});
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.out, "plovrin 0.2.0\n");
+  EXPECT_EQ(result.err, "");
+}
+
+TEST(CommandLine, HelpCommandPrintsTheSameHelpAsTheHelpOption) {
+  const struct {
+    std::vector<std::string> help_command;
+    std::vector<std::string> help_option;
+  } cases[] = {
+      {{"help"}, {"--help"}},
+      {{"help", "github"}, {"github", "--help"}},
+      {{"help", "bts"}, {"bts", "-h"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.help_command));
+    const RunResult command = run_plovrin(c.help_command);
+    const RunResult option = run_plovrin(c.help_option);
+    EXPECT_EQ(command.exit_code, 0);
+    EXPECT_EQ(command.err, "");
+    EXPECT_EQ(command.out, option.out);
+  }
+  EXPECT_THAT(run_plovrin({"help", "github"}).out, HasSubstr("Usage: plovrin github"));
+}
+
+TEST(CommandLine, MisspeltNamesAreNamedWithTheCloseMatch) {
+  const std::string top = "usage: plovrin [-h] {launchpad,github,gitlab,bts} ...\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string usage_start;
+    std::string error;
+  } cases[] = {
+      {{"gihub", "alice"}, top, "plovrin: error: unknown command 'gihub' (did you mean 'github'?)"},
+      {{"sourceforge", "alice"}, top, "plovrin: error: unknown command 'sourceforge'"},
+      {{"--verison"},
+       top,
+       "plovrin: error: unknown option '--verison' (did you mean '--version'?)"},
+      {{"help", "gihub"},
+       "usage: plovrin help [-h] [command]\n",
+       "plovrin help: error: unknown command 'gihub' (did you mean 'github'?)"},
+      {{"github", "alice", "--tokn", "x"},
+       "usage: plovrin github [-h]",
+       "plovrin github: error: unknown option '--tokn' (did you mean '--token'?)"},
+      {{"gitlab", "alice", "--token-evn=SALSA_TOKEN"},
+       "usage: plovrin gitlab [-h]",
+       "plovrin gitlab: error: unknown option '--token-evn' (did you mean '--token-env'?)"},
+      {{"launchpad", "alice", "--perod", "today"},
+       "usage: plovrin launchpad [-h]",
+       "plovrin launchpad: error: unknown option '--perod' (did you mean '--period'?)"},
+      {{"bts", "me@example.org", "--colour"},
+       "usage: plovrin bts [-h]",
+       "plovrin bts: error: unknown option '--colour'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const RunResult result = run_plovrin(c.args);
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_THAT(result.err, StartsWith(c.usage_start));
+    EXPECT_THAT(result.err, ::testing::EndsWith("\n" + c.error + "\n"));
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2);
+  }
+}
+
+TEST(CommandLine, PeriodWithBoundsOrUnknownIsAUsageError) {
+  MockServer server;
+  const std::string unknown =
+      "--period: unknown period 'fortnight': use today, yesterday, "
+      "{this,last}-{week,month,quarter,year}, or a year, quarter, month or ISO week such as "
+      "2024, 2024-Q1, 2024-03, 2024-W05";
+  const struct {
+    std::vector<std::string> window;
+    std::string error;
+  } cases[] = {
+      {{"--period", "fortnight"}, unknown},
+      {{"--period", "2021-W53"}, "--period: unknown period '2021-W53': use"},
+      {{"--period", "last-week", "--since", "2024-01-01"}, "--since excludes --period"},
+      {{"--until", "2024-01-08", "--period", "2024"}, "--until excludes --period"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.window));
+    std::vector<std::string> args{"github", "alice", "--api-url", server.url(), "--token", "t"};
+    args.insert(args.end(), c.window.begin(), c.window.end());
+    const RunResult result = run_plovrin(args);
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_THAT(result.err, StartsWith("usage: plovrin github [-h]"));
+    EXPECT_THAT(result.err, HasSubstr("\nplovrin github: error: " + c.error));
+  }
+  EXPECT_TRUE(server.requests().empty());
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <sstream>
 
 namespace plovrin::cli {
@@ -53,6 +52,18 @@ void serve_gitlab(MockServer& server) {
   server.on("GET", "/api/v4/issues", body(json::array()));
 }
 
+// created_after and created_before of the run's merge request listing.
+std::pair<std::string, std::string> merge_request_window(const MockServer& server) {
+  for (const testing::RecordedRequest& request : server.requests()) {
+    if (request.path == "/api/v4/merge_requests") {
+      return {request.param("created_after").value_or(""),
+              request.param("created_before").value_or("")};
+    }
+  }
+  ADD_FAILURE() << "no merge request listing";
+  return {};
+}
+
 TEST(Run, ExitStatusFollowsHowTheRunEnded) {
   MockServer server;
   serve_gitlab(server);
@@ -80,7 +91,8 @@ TEST(Run, ExitStatusFollowsHowTheRunEnded) {
       {"a date that is no date",
        {"gitlab", "alice", "--since", "soon", "--until", "2024-01-01"},
        1,
-       "error: --since must be an ISO date or date-time, not 'soon'.\n"},
+       "error: --since must be an ISO date or date-time, not 'soon': use YYYY-MM-DD or "
+       "YYYY-MM-DDTHH:MM[:SS][±HH:MM].\n"},
       {"a failure outside the queries",
        {"gitlab", "alice", "--url", bare, "--token", "t"},
        1,
@@ -112,14 +124,36 @@ TEST(Run, DefaultWindowComesFromTheGivenClock) {
   EXPECT_THAT(outcome.out,
               StartsWith("Activity report — gitlab / ~alice\n"
                          "Period: 2024-03-03 .. 2024-03-10 (UTC, inclusive)\n"));
-  const auto requests = server.requests();
-  const auto merge_requests =
-      std::find_if(requests.begin(), requests.end(), [](const testing::RecordedRequest& r) {
-        return r.path == "/api/v4/merge_requests";
-      });
-  ASSERT_NE(merge_requests, requests.end());
-  EXPECT_EQ(merge_requests->param("created_after"), "2024-03-03T00:00:00Z");
-  EXPECT_EQ(merge_requests->param("created_before"), "2024-03-11T00:00:00Z");
+  EXPECT_EQ(merge_request_window(server),
+            (std::pair<std::string, std::string>{"2024-03-03T00:00:00Z", "2024-03-11T00:00:00Z"}));
+}
+
+TEST(Run, NamedPeriodsPlaceTheWindowByTheGivenClock) {
+  const struct {
+    const char* period;
+    const char* line;
+    const char* after;
+    const char* before;
+  } cases[] = {
+      // NOW is Sunday 2024-03-10: its week began on Monday 4 March.
+      {"last-week", "2024-02-26 .. 2024-03-03", "2024-02-26T00:00:00Z", "2024-03-04T00:00:00Z"},
+      {"this-week", "2024-03-04 .. 2024-03-10", "2024-03-04T00:00:00Z", "2024-03-11T00:00:00Z"},
+      {"last-month", "2024-02-01 .. 2024-02-29", "2024-02-01T00:00:00Z", "2024-03-01T00:00:00Z"},
+      {"2024-W05", "2024-01-29 .. 2024-02-04", "2024-01-29T00:00:00Z", "2024-02-05T00:00:00Z"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.period);
+    MockServer server;
+    serve_gitlab(server);
+    const Outcome outcome = run_in_process(
+        {"gitlab", "alice", "--url", server.url(), "--token", "t", "--period", c.period});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_THAT(outcome.out,
+                StartsWith("Activity report — gitlab / ~alice\nPeriod: " + std::string(c.line) +
+                           " (UTC, inclusive)\n"));
+    EXPECT_EQ(merge_request_window(server),
+              (std::pair<std::string, std::string>{c.after, c.before}));
+  }
 }
 
 } // namespace

@@ -40,8 +40,12 @@ fs::path TempDir::write(const std::string& name, const std::string& content, int
   return file;
 }
 
-RunResult run_plovrin(const std::vector<std::string>& args,
-                      const std::map<std::string, std::string>& env) {
+namespace {
+
+// Runs `program` in the environment that run_plovrin describes.
+RunResult run_in_test_environment(const std::string& program,
+                                  const std::vector<std::string>& args,
+                                  const std::map<std::string, std::string>& env) {
   const TempDir home;
   const fs::path empty_bin = home.path() / "empty-bin";
   fs::create_directories(empty_bin);
@@ -65,13 +69,28 @@ RunResult run_plovrin(const std::vector<std::string>& args,
   process::ProcessOptions options;
   options.timeout = std::chrono::seconds(60);
   options.environment = environment;
-  const process::ProcessResult run = process::run_process(PLOVRIN_BINARY, args, options);
+  const process::ProcessResult run = process::run_process(program, args, options);
 
   RunResult result;
   result.exit_code = run.signaled ? -run.exit_status : run.exit_status;
   result.out = run.out;
   result.err = run.err;
   return result;
+}
+
+} // namespace
+
+RunResult run_plovrin(const std::vector<std::string>& args,
+                      const std::map<std::string, std::string>& env) {
+  return run_in_test_environment(PLOVRIN_BINARY, args, env);
+}
+
+RunResult run_plovrin_redirected(const std::string& redirection,
+                                 const std::vector<std::string>& args,
+                                 const std::map<std::string, std::string>& env) {
+  std::vector<std::string> shell_args{"-c", "exec \"$0\" \"$@\" " + redirection, PLOVRIN_BINARY};
+  shell_args.insert(shell_args.end(), args.begin(), args.end());
+  return run_in_test_environment("/bin/sh", shell_args, env);
 }
 
 std::string read_file(const fs::path& file) {

@@ -37,6 +37,12 @@ private:
 RunResult run_plovrin(const std::vector<std::string>& args,
                       const std::map<std::string, std::string>& env = {});
 
+// As run_plovrin, with the binary's standard output sent where the shell
+// redirection `redirection` says: ">/dev/full", or ">&-" to close it.
+RunResult run_plovrin_redirected(const std::string& redirection,
+                                 const std::vector<std::string>& args,
+                                 const std::map<std::string, std::string>& env = {});
+
 // The content of a file; raises std::runtime_error when it cannot be read.
 std::string read_file(const std::filesystem::path& file);
 

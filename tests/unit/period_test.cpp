@@ -10,6 +10,9 @@ using std::chrono::system_clock;
 
 const system_clock::time_point NOW = make_datetime(2024, 3, 10, 15, 30);
 
+constexpr const char* TOGETHER = "--since and --until must be given together: a window needs both "
+                                 "its start and its end (or use --period).";
+
 PeriodOptions period(std::optional<std::string> since, std::optional<std::string> until) {
   return PeriodOptions{std::move(since), std::move(until)};
 }
@@ -27,6 +30,11 @@ TEST(ResolvePeriod, ParsesAndConvertsToUtc) {
        make_datetime(2023, 12, 31, 22),
        make_datetime(2024, 1, 2)},
       {"2024-01-01", "2024-01-08T12:00", make_datetime(2024, 1, 1), make_datetime(2024, 1, 8, 12)},
+      {"20240101", "20240108T1200", make_datetime(2024, 1, 1), make_datetime(2024, 1, 8, 12)},
+      {"2024-01-01T09:00+0100",
+       "2024-01-01T17:00-0130",
+       make_datetime(2024, 1, 1, 8),
+       make_datetime(2024, 1, 1, 18, 30)},
       {"2024-01-01 06:00:00.5Z",
        "2024-01-01T07:00Z",
        make_datetime(2024, 1, 1, 6, 0, 0, 500000),
@@ -55,13 +63,23 @@ TEST(ResolvePeriod, RefusesWhatMakesNoWindow) {
     std::optional<std::string> until;
     const char* message;
   } cases[] = {
-      {"2024-01-01", std::nullopt, "--since and --until must be provided together as ISO dates."},
-      {"", "2024-01-08", "--since and --until must be provided together as ISO dates."},
+      {"2024-01-01", std::nullopt, TOGETHER},
+      {"", "2024-01-08", TOGETHER},
       {"2024-01-08", "2024-01-08", "--since must be earlier than --until."},
       {"2024-01-09", "2024-01-08", "--since must be earlier than --until."},
-      {"last week", "2024-01-08", "--since must be an ISO date or date-time, not 'last week'."},
-      {"2024-01-01", "2024-02-30", "--until must be an ISO date or date-time, not '2024-02-30'."},
-      {"it's", "2024-01-08", "--since must be an ISO date or date-time, not \"it's\"."},
+      {"last week",
+       "2024-01-08",
+       "--since must be an ISO date or date-time, not 'last week': use YYYY-MM-DD or "
+       "YYYY-MM-DDTHH:MM[:SS][±HH:MM]."},
+      {"2024-01-01",
+       "2024-02-30",
+       "--until must be an ISO date or date-time, not '2024-02-30': use YYYY-MM-DD or "
+       "YYYY-MM-DDTHH:MM[:SS][±HH:MM]."},
+      {"2024-01-01", "", TOGETHER},
+      {"it's",
+       "2024-01-08",
+       "--since must be an ISO date or date-time, not \"it's\": use YYYY-MM-DD or "
+       "YYYY-MM-DDTHH:MM[:SS][±HH:MM]."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -71,6 +89,42 @@ TEST(ResolvePeriod, RefusesWhatMakesNoWindow) {
     } catch (const PeriodError& failure) {
       EXPECT_STREQ(failure.what(), c.message);
       EXPECT_EQ(failure.kind(), "PeriodError");
+    }
+  }
+}
+
+TEST(ResolvePeriod, NamedPeriodGivesItsWindow) {
+  PeriodOptions options;
+  options.period = "last-month";
+  const Window window = resolve_period(options, NOW);
+  EXPECT_EQ(window.since, make_datetime(2024, 2, 1));
+  EXPECT_EQ(window.until, make_datetime(2024, 3, 1));
+
+  options.since = "";
+  options.until = "";
+  EXPECT_EQ(resolve_period(options, NOW).since, make_datetime(2024, 2, 1));
+}
+
+TEST(ResolvePeriod, NamedPeriodWithBoundsOrUnknownIsRefused) {
+  const struct {
+    PeriodOptions options;
+    const char* message;
+  } cases[] = {
+      {{"2024-01-01", std::nullopt, "last-week"},
+       "--period cannot be combined with --since or --until."},
+      {{std::nullopt, "2024-01-01", "today"},
+       "--period cannot be combined with --since or --until."},
+      {{std::nullopt, std::nullopt, "fortnight"},
+       "unknown period 'fortnight': use today, yesterday, {this,last}-{week,month,quarter,year}, "
+       "or a year, quarter, month or ISO week such as 2024, 2024-Q1, 2024-03, 2024-W05"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    try {
+      resolve_period(c.options, NOW);
+      ADD_FAILURE() << "no PeriodError";
+    } catch (const PeriodError& failure) {
+      EXPECT_STREQ(failure.what(), c.message);
     }
   }
 }

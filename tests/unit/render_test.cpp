@@ -21,15 +21,34 @@ TEST(Render, HeaderAndPeriodOnly) {
             "Period: 2024-01-01 .. 2024-01-08 (UTC, inclusive)");
 }
 
-TEST(Render, PeriodEndsTheDayBeforeUntil) {
-  ActivityReport report = base_report();
-  report.until = make_datetime(2024, 1, 8, 12);
-  report.source = "debian-bts";
-  report.username = "me@example.org";
-  report.note = "";
-  EXPECT_EQ(format_report(report),
-            "Activity report — debian-bts / ~me@example.org\n"
-            "Period: 2024-01-01 .. 2024-01-07 (UTC, inclusive)");
+TEST(Render, PeriodEndsOnTheDayOfTheLastInstantInsideTheWindow) {
+  const struct {
+    DateTime since;
+    DateTime until;
+    const char* period;
+  } cases[] = {
+      {make_datetime(2024, 1, 1), make_datetime(2024, 1, 2), "2024-01-01 .. 2024-01-01"},
+      {make_datetime(2024, 1, 1, 9), make_datetime(2024, 1, 1, 17), "2024-01-01 .. 2024-01-01"},
+      {make_datetime(2024, 1, 1), make_datetime(2024, 1, 8, 12), "2024-01-01 .. 2024-01-08"},
+      {make_datetime(2024, 1, 1), make_datetime(2024, 1, 8), "2024-01-01 .. 2024-01-07"},
+      {make_datetime(2024, 1, 1),
+       make_datetime(2024, 1, 8, 0, 0, 0, 1),
+       "2024-01-01 .. 2024-01-08"},
+      {make_datetime(2023, 12, 31, 23), make_datetime(2024, 3, 1), "2023-12-31 .. 2024-02-29"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(iso_text(c.since) + " .. " + iso_text(c.until));
+    ActivityReport report = base_report();
+    report.since = c.since;
+    report.until = c.until;
+    report.source = "debian-bts";
+    report.username = "me@example.org";
+    report.note = "";
+    EXPECT_EQ(format_report(report),
+              std::string("Activity report — debian-bts / ~me@example.org\n"
+                          "Period: ") +
+                  c.period + " (UTC, inclusive)");
+  }
 }
 
 TEST(Render, SectionsWarningsAndNote) {

@@ -1,3 +1,4 @@
+#include <model/window.hpp>
 #include <sources/github/entries.hpp>
 #include <sources/github/failure_description.hpp>
 #include <sources/github/source.hpp>
@@ -47,7 +48,7 @@ json or_empty(std::optional<json> result) { return result ? std::move(*result) :
 
 ActivityReport GitHubSource::collect(const std::string& username, DateTime since, DateTime until) {
   Guard guard(describe_github_failure);
-  const std::string dates = date_text(since) + ".." + date_text(until);
+  const std::string dates = date_text(since) + ".." + date_text(last_day_before(until));
   const std::string iso_since = iso_text(since) + "Z";
   const std::string iso_until = iso_text(until) + "Z";
 

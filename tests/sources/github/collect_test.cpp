@@ -293,15 +293,35 @@ TEST(GitHubCollect, WindowBecomesDateRangesAndIsoTimes) {
     }
   }
   EXPECT_EQ(searches,
-            (std::vector<std::string>{"author:alice type:pr created:2024-05-01..2024-05-08",
-                                      "reviewed-by:alice type:pr updated:2024-05-01..2024-05-08",
-                                      "author:alice type:issue created:2024-05-01..2024-05-08",
-                                      "commenter:alice type:issue updated:2024-05-01..2024-05-08",
-                                      "assignee:alice type:issue updated:2024-05-01..2024-05-08"}));
+            (std::vector<std::string>{"author:alice type:pr created:2024-05-01..2024-05-07",
+                                      "reviewed-by:alice type:pr updated:2024-05-01..2024-05-07",
+                                      "author:alice type:issue created:2024-05-01..2024-05-07",
+                                      "commenter:alice type:issue updated:2024-05-01..2024-05-07",
+                                      "assignee:alice type:issue updated:2024-05-01..2024-05-07"}));
   ASSERT_EQ(listings.size(), 1u);
   EXPECT_EQ(listings[0].path, "/repos/alice/exact/commits");
   EXPECT_EQ(listings[0].param("since"), "2024-05-01T12:00:00.250000Z");
   EXPECT_EQ(listings[0].param("until"), "2024-05-08T00:00:00Z");
+}
+
+TEST(GitHubCollect, SearchesEndOnTheLastDayInsideTheWindow) {
+  // GitHub's a..b includes b, so b is the period line's last day, never the exclusive end's.
+  const struct {
+    DateTime until;
+    const char* range;
+  } cases[] = {
+      {make_datetime(2024, 5, 8), "created:2024-05-01..2024-05-07"},
+      {make_datetime(2024, 5, 8, 17), "created:2024-05-01..2024-05-08"},
+      {make_datetime(2024, 5, 1, 17), "created:2024-05-01..2024-05-01"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(iso_text(c.until));
+    MockServer server;
+    collect_from(server, "alice", SINCE, c.until);
+    const std::vector<RecordedRequest> requests = server.requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests[0].param("q"), std::string("author:alice type:pr ") + c.range);
+  }
 }
 
 TEST(GitHubCollect, UserNameIsOneEncodedPathSegmentAndTravelsUnchangedInSearches) {
@@ -310,7 +330,7 @@ TEST(GitHubCollect, UserNameIsOneEncodedPathSegmentAndTravelsUnchangedInSearches
 
   const std::vector<RecordedRequest> requests = server.requests();
   ASSERT_EQ(requests.size(), 6u);
-  EXPECT_EQ(requests[0].param("q"), "author:a/b?c d type:pr created:2024-05-01..2024-05-08");
+  EXPECT_EQ(requests[0].param("q"), "author:a/b?c d type:pr created:2024-05-01..2024-05-07");
   EXPECT_EQ(requests[5].path, "/users/a%2Fb%3Fc%20d/repos");
 }
 

@@ -91,7 +91,7 @@ TEST(GitHubEndToEnd, RecordedAccountGivesTheFullReportOverOneConnection) {
                                       "/repos/jacquev6/vincent-jacques.net/commits"}));
   ASSERT_EQ(requests.size(), 8u);
   EXPECT_EQ(requests[0].query,
-            (Pairs{{"q", "author:jacquev6 type:pr created:2020-03-10..2020-03-23"},
+            (Pairs{{"q", "author:jacquev6 type:pr created:2020-03-10..2020-03-22"},
                    {"per_page", "100"}}));
   EXPECT_EQ(requests[5].query, (Pairs{{"sort", "updated"}, {"per_page", "100"}}));
   EXPECT_EQ(requests[6].query,
@@ -346,8 +346,7 @@ TEST(GitHubEndToEnd, DefaultWindowRunsFromSevenDaysAgoToTomorrow) {
   const std::vector<RecordedRequest> requests = server.requests();
   ASSERT_EQ(requests.size(), 7u);
   EXPECT_EQ(requests[0].param("q"),
-            "author:alice type:pr created:" + date_text(today - days(7)) + ".." +
-                date_text(today + days(1)));
+            "author:alice type:pr created:" + date_text(today - days(7)) + ".." + date_text(today));
   EXPECT_EQ(requests[6].param("since"), date_text(today - days(7)) + "T00:00:00Z");
   EXPECT_EQ(requests[6].param("until"), date_text(today + days(1)) + "T00:00:00Z");
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plovrin::cli {
+
+// The number of single-character insertions, deletions, substitutions and
+// swaps of two neighbours that turn `a` into `b`.
+std::size_t edit_distance(std::string_view a, std::string_view b);
+
+// The candidate that `word` is most likely a misspelling of: the nearest one,
+// when it is at most two edits away and those edits change less than half of
+// it (so a short name does not match everything). The first of equally near
+// candidates wins; a candidate equal to `word` is no suggestion.
+std::optional<std::string> closest_name(std::string_view word,
+                                        const std::vector<std::string>& candidates);
+
+} // namespace plovrin::cli

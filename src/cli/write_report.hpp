@@ -1,0 +1,15 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace plovrin::cli {
+
+// Writes `text` and a line break to `out` and flushes it. Gives the reason
+// when that fails ("No space left on device"), and nothing when it is written
+// or when the reader has gone away (a closed pipe, as under `| head`: the rest
+// is no longer wanted, which is no failure).
+std::optional<std::string> write_report(std::ostream& out, const std::string& text);
+
+} // namespace plovrin::cli

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <model/window.hpp>
+
+#include <chrono>
+#include <optional>
+#include <string_view>
+
+namespace plovrin {
+
+// The calendar units a period is named by; weeks start on Monday (ISO 8601).
+enum class CalendarUnit { day, week, month, quarter, year };
+
+// One whole calendar unit in UTC. A word ("last-week") means the unit that
+// holds "now", moved by `offset` units; a written one ("2024-W05") starts on
+// `first_day`.
+struct NamedPeriod {
+  CalendarUnit unit = CalendarUnit::day;
+  std::optional<std::chrono::sys_days> first_day;
+  int offset = 0;
+};
+
+// The period that `text` names: today, yesterday, this-week, last-week,
+// this-month, last-month, this-quarter, last-quarter, this-year, last-year, or
+// an ISO week "2024-W05", a month "2024-03", a quarter "2024-Q1", a year
+// "2024". Raises PeriodError, listing these forms, for any other text.
+NamedPeriod read_named_period(std::string_view text);
+
+// The half-open window of `period` when it is `now`: the --since/--until pair
+// of its first day and the first day after it.
+Window period_window(const NamedPeriod& period, std::chrono::system_clock::time_point now);
+
+} // namespace plovrin
