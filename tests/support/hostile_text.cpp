@@ -50,8 +50,25 @@ void expect_terminal_safe(const std::string& out) {
   }
 }
 
+namespace {
+
 std::size_t line_count(const std::string& out) {
   return static_cast<std::size_t>(std::count(out.begin(), out.end(), '\n'));
+}
+
+} // namespace
+
+void expect_clean_runs(const std::function<RunResult(const std::string&, bool)>& run_with,
+                       const RunResult& plain) {
+  ASSERT_EQ(plain.exit_code, 0) << plain.err;
+  for (const HostileText& hostile : hostile_texts()) {
+    SCOPED_TRACE(hostile.name);
+    const RunResult result = run_with(hostile.text, hostile.fits_json);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    expect_terminal_safe(result.out);
+    expect_terminal_safe(result.err);
+    EXPECT_EQ(line_count(result.out), line_count(plain.out)) << result.out;
+  }
 }
 
 } // namespace plovrin::testing

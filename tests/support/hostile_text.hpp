@@ -1,6 +1,9 @@
 #pragma once
 
+#include <support/run_binary.hpp>
+
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,11 @@ const std::vector<HostileText>& hostile_texts();
 // DEL, a C1 control (encoded or raw) or a bidirectional override.
 void expect_terminal_safe(const std::string& out);
 
-std::size_t line_count(const std::string& out);
+// Runs `run_with` for each hostile text (with whether JSON can carry it) and
+// checks that both outputs are terminal safe and that standard output has as
+// many lines as `plain`, the run with an ordinary text: the layout alone
+// breaks lines.
+void expect_clean_runs(const std::function<RunResult(const std::string&, bool)>& run_with,
+                       const RunResult& plain);
 
 } // namespace plovrin::testing

@@ -377,16 +377,8 @@ TEST(BtsEndToEnd, HostileTextsReachTheTerminalCleanedOnTheirOwnLines) {
     return run_bts(mock);
   };
   const RunResult plain = run_with("plain");
-  ASSERT_EQ(plain.exit_code, 0);
   ASSERT_THAT(plain.out, HasSubstr("  bugs owned: SoapFault: plain\n"));
-  for (const HostileText& hostile : hostile_texts()) {
-    SCOPED_TRACE(hostile.name);
-    const RunResult result = run_with(hostile.text);
-    EXPECT_EQ(result.exit_code, 0);
-    expect_terminal_safe(result.out);
-    expect_terminal_safe(result.err);
-    EXPECT_EQ(line_count(result.out), line_count(plain.out)) << result.out;
-  }
+  expect_clean_runs([&](const std::string& text, bool) { return run_with(text); }, plain);
 }
 
 TEST(BtsEndToEnd, HugeFaultGivesOneShortWarningLine) {

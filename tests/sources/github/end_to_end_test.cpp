@@ -342,19 +342,10 @@ TEST(GitHubEndToEnd, HostileTextsReachTheTerminalCleanedOnTheirOwnLines) {
     return run_plovrin(github_args(server, {"--token", "t"}));
   };
   const RunResult plain = run_with("plain");
-  ASSERT_EQ(plain.exit_code, 0);
   ASSERT_NE(plain.out.find("  commits (jacquev6/plain): HTTP 404"), std::string::npos) << plain.out;
-  for (const HostileText& hostile : hostile_texts()) {
-    if (!hostile.fits_json) {
-      continue;
-    }
-    SCOPED_TRACE(hostile.name);
-    const RunResult result = run_with(hostile.text);
-    EXPECT_EQ(result.exit_code, 0);
-    expect_terminal_safe(result.out);
-    expect_terminal_safe(result.err);
-    EXPECT_EQ(line_count(result.out), line_count(plain.out)) << result.out;
-  }
+  expect_clean_runs(
+      [&](const std::string& text, bool fits_json) { return run_with(fits_json ? text : "plain"); },
+      plain);
 }
 
 TEST(GitHubEndToEnd, RefusedConnectionStillPrintsTheReport) {

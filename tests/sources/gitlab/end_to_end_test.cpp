@@ -420,15 +420,7 @@ TEST(GitLabEndToEnd, HostileTextsReachTheTerminalCleanedOnTheirOwnLines) {
     return run_alice(server);
   };
   const RunResult plain = run_with("plain", true);
-  ASSERT_EQ(plain.exit_code, 0);
-  for (const HostileText& hostile : hostile_texts()) {
-    SCOPED_TRACE(hostile.name);
-    const RunResult result = run_with(hostile.text, hostile.fits_json);
-    EXPECT_EQ(result.exit_code, 0);
-    expect_terminal_safe(result.out);
-    expect_terminal_safe(result.err);
-    EXPECT_EQ(line_count(result.out), line_count(plain.out)) << result.out;
-  }
+  expect_clean_runs(run_with, plain);
 }
 
 TEST(GitLabEndToEnd, TokenComesFromTheOptionOrTheEnvironment) {

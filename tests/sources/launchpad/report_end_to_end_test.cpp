@@ -427,19 +427,12 @@ protected:
 
 TEST_F(LaunchpadHostileText, ReachesTheTerminalCleanedOnItsOwnLines) {
   const RunResult plain = run_with("plain", true);
-  ASSERT_EQ(plain.exit_code, 0);
   ASSERT_NE(plain.out.find("review requests: HTTPStatusError: HTTP 500 Internal Server Error "
                            "OOPS-plain\n"),
             std::string::npos)
       << plain.out;
-  for (const HostileText& hostile : hostile_texts()) {
-    SCOPED_TRACE(hostile.name);
-    const RunResult result = run_with(hostile.text, hostile.fits_json);
-    EXPECT_EQ(result.exit_code, 0);
-    expect_terminal_safe(result.out);
-    expect_terminal_safe(result.err);
-    EXPECT_EQ(line_count(result.out), line_count(plain.out)) << result.out;
-  }
+  expect_clean_runs(
+      [this](const std::string& text, bool fits_json) { return run_with(text, fits_json); }, plain);
 }
 
 TEST_F(LaunchpadReport, UnreadableItemsAreLeftOutAndNamedInOneWarningEach) {
