@@ -6,6 +6,7 @@
 #include <report/render.hpp>
 
 #include <iostream>
+#include <util/terminal_text.hpp>
 
 namespace plovrin::cli {
 
@@ -34,10 +35,11 @@ int run(int argc, const char* const* argv, const RunContext& context) {
   try {
     activity = source->collect(account.user, window.since, window.until);
   } catch (const sources::LookupFailure& failure) {
-    err << "error: " << failure.what() << '\n';
+    err << util::message_line("error: " + std::string(failure.what())) << '\n';
     return 2;
   } catch (const std::exception& failure) {
-    err << "error: failed to fetch activity: " << failure.what() << '\n';
+    err << util::message_line("error: failed to fetch activity: " + std::string(failure.what()))
+        << '\n';
     return 1;
   }
   if (const auto reason = write_report(out, report::format_report(activity))) {

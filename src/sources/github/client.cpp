@@ -14,16 +14,12 @@ namespace {
 
 constexpr std::string_view PER_PAGE = "100";
 
-json require_object_list(json value, std::string_view what) {
+// Elements that are not objects are left to the caller, which skips them
+// with a warning and keeps the rest.
+json require_list(json value, std::string_view what) {
   if (!value.is_array()) {
     throw UnexpectedResponse("expected a list of " + std::string(what) + ", got " +
                              value.type_name());
-  }
-  for (const json& element : value) {
-    if (!element.is_object()) {
-      throw UnexpectedResponse("expected a list of " + std::string(what) + ", got a list holding " +
-                               element.type_name());
-    }
   }
   return value;
 }
@@ -59,13 +55,13 @@ std::optional<json> GitHubSource::_search_issues(const std::string& query) {
   if (items->is_null()) {
     return std::nullopt;
   }
-  return require_object_list(std::move(*items), "search hits");
+  return require_list(std::move(*items), "search hits");
 }
 
 json GitHubSource::_get_user_repos(const std::string& username) {
   const std::string path = "/users/" + net::encode_path_segment(username) + "/repos";
   const net::Query params = {{"sort", "updated"}, {"per_page", std::string(PER_PAGE)}};
-  return require_object_list(net::parse_json(_client.get(path, params).body), "repositories");
+  return require_list(net::parse_json(_client.get(path, params).body), "repositories");
 }
 
 json GitHubSource::_get_commits(const std::string& owner,
@@ -79,7 +75,7 @@ json GitHubSource::_get_commits(const std::string& owner,
                              {"since", since_iso},
                              {"until", until_iso},
                              {"per_page", std::string(PER_PAGE)}};
-  return require_object_list(net::parse_json(_client.get(path, params).body), "commits");
+  return require_list(net::parse_json(_client.get(path, params).body), "commits");
 }
 
 } // namespace plovrin::sources::github

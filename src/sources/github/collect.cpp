@@ -5,6 +5,7 @@
 #include <sources/toolkit/dates.hpp>
 #include <sources/toolkit/fields.hpp>
 #include <sources/toolkit/guard.hpp>
+#include <sources/toolkit/listing.hpp>
 #include <sources/toolkit/merge.hpp>
 #include <sources/toolkit/order.hpp>
 
@@ -41,8 +42,11 @@ constexpr std::array<IssueQuery, 3> issue_queries = {{
 
 using Commit = std::pair<std::string, json>;
 
-// The list a query yielded, or an empty one when it failed or had nothing.
-json or_empty(std::optional<json> result) { return result ? std::move(*result) : json::array(); }
+// The objects of the list a query yielded; none when it failed or had nothing.
+std::vector<json> objects_of(Guard& guard, const std::string& label, std::optional<json> result) {
+  return objects_only(
+      guard, label, result ? result->get<std::vector<json>>() : std::vector<json>{});
+}
 
 } // namespace
 
@@ -53,7 +57,9 @@ ActivityReport GitHubSource::collect(const std::string& username, DateTime since
   const std::string iso_until = iso_text(until) + "Z";
 
   const auto search = [&](const std::string& label, const std::string& query) {
-    return or_empty(
+    return objects_of(
+        guard,
+        label,
         guard.safe(label, [&] { return _search_issues(query); }).value_or(std::nullopt));
   };
 
@@ -86,8 +92,8 @@ ActivityReport GitHubSource::collect(const std::string& username, DateTime since
 
   std::vector<ActivityEntry> repositories;
   std::vector<json> active_repos;
-  const json repos =
-      or_empty(guard.safe("repositories", [&] { return _get_user_repos(username); }));
+  const std::vector<json> repos = objects_of(
+      guard, "repositories", guard.safe("repositories", [&] { return _get_user_repos(username); }));
   for (const json& repo : repos) {
     const OptionalDateTime pushed =
         parse_json_timestamp(default_if_missing(repo, "pushed_at", nullptr));
@@ -114,7 +120,8 @@ ActivityReport GitHubSource::collect(const std::string& username, DateTime since
     }
     const std::string owner = full_name.substr(0, slash);
     const std::string repo_name = full_name.substr(slash + 1);
-    const json commits = or_empty(guard.safe("commits (" + full_name + ")", [&] {
+    const std::string label = "commits (" + full_name + ")";
+    const std::vector<json> commits = objects_of(guard, label, guard.safe(label, [&] {
       return _get_commits(owner, repo_name, username, iso_since, iso_until);
     }));
     for (const json& commit : commits) {

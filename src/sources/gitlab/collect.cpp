@@ -6,6 +6,7 @@
 #include <sources/toolkit/dates.hpp>
 #include <sources/toolkit/fields.hpp>
 #include <sources/toolkit/guard.hpp>
+#include <sources/toolkit/listing.hpp>
 #include <sources/toolkit/merge.hpp>
 #include <sources/toolkit/text.hpp>
 
@@ -91,8 +92,9 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
                              {"order_by", "created_at"},
                              {"sort", "desc"}});
   });
-  for (const json& merge_request : authored.value_or(std::vector<json>{})) {
-    merge_requests.push_back(merge_request_entry(as_object(merge_request, "a merge request")));
+  for (const json& merge_request :
+       objects_only(guard, "MRs authored", authored.value_or(std::vector<json>{}))) {
+    merge_requests.push_back(merge_request_entry(merge_request));
   }
 
   // The service filters events by whole days, both ends excluded, so ask for
@@ -104,12 +106,10 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
         {{"after", date_text(since - day)}, {"before", date_text(until + day)}, {"sort", "desc"}});
   });
   std::vector<json> kept;
-  for (const json& event : events.value_or(std::vector<json>{})) {
-    if (in_window(parse_json_timestamp(
-                      default_if_missing(as_object(event, "an event"), "created_at", nullptr)),
-                  since,
-                  until)) {
-      kept.push_back(event);
+  for (json& event : objects_only(guard, "events", events.value_or(std::vector<json>{}))) {
+    if (in_window(
+            parse_json_timestamp(default_if_missing(event, "created_at", nullptr)), since, until)) {
+      kept.push_back(std::move(event));
     }
   }
   std::vector<ActivityEntry> approvals;
@@ -127,7 +127,8 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
   KeyedMerge<IssueRecord> issue_map;
   for (const IssueQuery& query : ISSUE_QUERIES) {
     const std::string field = query.date_field;
-    const auto issues = guard.safe("issues (" + std::string(query.role) + ")", [&] {
+    const std::string label = "issues (" + std::string(query.role) + ")";
+    const auto issues = guard.safe(label, [&] {
       return _client.paginate("/issues",
                               {{"scope", "all"},
                                {query.filter, user_id},
@@ -136,8 +137,7 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
                                {"order_by", "updated_at"},
                                {"sort", "desc"}});
     });
-    for (const json& issue : issues.value_or(std::vector<json>{})) {
-      as_object(issue, "an issue");
+    for (const json& issue : objects_only(guard, label, issues.value_or(std::vector<json>{}))) {
       issue_map.add(issue_key(issue), query.role, [&] { return issue_record(issue); });
     }
   }

@@ -1,5 +1,4 @@
 #include <sources/gitlab/entries.hpp>
-#include <sources/source.hpp>
 #include <sources/toolkit/dates.hpp>
 #include <sources/toolkit/fields.hpp>
 #include <sources/toolkit/text.hpp>
@@ -25,13 +24,6 @@ OptionalDateTime timestamp(const json& item, std::string_view key) {
 }
 
 } // namespace
-
-const json& as_object(const json& item, std::string_view what) {
-  if (!item.is_object()) {
-    throw UnexpectedResponse("GitLab returned " + std::string(what) + " that is not a JSON object");
-  }
-  return item;
-}
 
 ActivityEntry merge_request_entry(const json& merge_request) {
   // A merge time settles the state, whatever `state` still says.

@@ -10,9 +10,6 @@
 
 namespace plovrin::sources::gitlab {
 
-// Fails (ending the run) when a listed item is not a JSON object.
-const nlohmann::json& as_object(const nlohmann::json& item, std::string_view what);
-
 // "[state] !iid title", project, dates and link of one merge request.
 ActivityEntry merge_request_entry(const nlohmann::json& merge_request);
 

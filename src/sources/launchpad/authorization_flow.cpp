@@ -2,6 +2,7 @@
 #include <net/http_client.hpp>
 #include <net/json.hpp>
 #include <sources/launchpad/authorization_flow.hpp>
+#include <sources/launchpad/credentials.hpp>
 
 #include <map>
 #include <ostream>
@@ -82,6 +83,12 @@ AccessToken authorize(const std::string& web_root,
       const auto secret = fields.find("oauth_token_secret");
       if (token == fields.end() || secret == fields.end() || token->second.empty()) {
         throw unusable_answer("+access-token");
+      }
+      // A line break in either would forge lines of the credentials file.
+      if (!is_storable_credential(token->second) || !is_storable_credential(secret->second)) {
+        throw Failure("AuthorizationError",
+                      "Launchpad granted a token or secret that holds anything but printable "
+                      "ASCII; nothing was stored");
       }
       prompt << "Authorised." << std::endl;
       return AccessToken{consumer_key, token->second, secret->second};

@@ -64,6 +64,12 @@ std::string bug_key(const Entry& bug, const BugRef& record) {
   return "bug-?" + bug.location();
 }
 
+// The label of the reads of one item found by `query`: when they fail, that
+// item alone is left out.
+std::string item_label(const std::string& query, const std::string& what, const Entry& item) {
+  return query + ": " + what + " " + item.location();
+}
+
 } // namespace
 
 ActivityReport
@@ -87,7 +93,12 @@ LaunchpadSource::collect(const std::string& username, DateTime since, DateTime u
                                   {"status", json_list(MP_STATUSES)}});
       })) {
     for (const Entry& item : *proposals) {
-      const MergeProposal proposal = _mp_from(item);
+      const auto read = guard.safe(item_label("merge proposals", "merge proposal", item),
+                                   [&] { return _mp_from(item); });
+      if (!read) {
+        continue;
+      }
+      const MergeProposal& proposal = *read;
       authored.push_back(mp_entry(proposal,
                                   join_facts({"created " + fmt_date(proposal.date_created),
                                               "merged " + fmt_date(proposal.date_merged)})));
@@ -100,7 +111,12 @@ LaunchpadSource::collect(const std::string& username, DateTime since, DateTime u
         return getRequestedReviews(*_lp, person, {{"status", json_list(MP_STATUSES)}});
       })) {
     for (const Entry& item : *proposals) {
-      const MergeProposal proposal = _mp_from(item);
+      const auto read = guard.safe(item_label("review requests", "merge proposal", item),
+                                   [&] { return _mp_from(item); });
+      if (!read) {
+        continue;
+      }
+      const MergeProposal& proposal = *read;
       if (_in_window(proposal.date_review_requested)) {
         requested.push_back(
             mp_entry(proposal, "requested " + fmt_date(proposal.date_review_requested)));
@@ -117,33 +133,38 @@ LaunchpadSource::collect(const std::string& username, DateTime since, DateTime u
                                {{"target", person_link}, {"modified_since_date", since_text}});
       })) {
     for (const Entry& item : *found) {
-      const GitRepository repository = _git_repo_from(item);
-      if (!repository.date_last_modified || _in_window(repository.date_last_modified)) {
-        repositories.push_back(repository_entry(repository));
+      const auto repository = guard.safe(item_label("git repositories", "git repository", item),
+                                         [&] { return _git_repo_from(item); });
+      if (repository &&
+          (!repository->date_last_modified || _in_window(repository->date_last_modified))) {
+        repositories.push_back(repository_entry(*repository));
       }
     }
   }
 
   KeyedMerge<BugRef> bugs;
-  const auto add_bug = [&](const Entry& task, const std::string& role) {
-    const auto bug = bug_of(task);
-    if (!bug) {
-      return;
-    }
-    const BugRef record = _bug_from(*bug, role);
-    bugs.add(bug_key(*bug, record), role, [&] { return record; });
-  };
   const auto collect_bug_tasks = [&](const std::string& role, Arguments arguments) {
     arguments.emplace_back("status", json_list(BUG_TASK_STATUSES));
-    const auto tasks =
-        guard.safe("bugs (" + role + ")", [&] { return searchTasks(*_lp, person, arguments); });
+    const std::string label = "bugs (" + role + ")";
+    const auto tasks = guard.safe(label, [&] { return searchTasks(*_lp, person, arguments); });
     if (!tasks) {
       return;
     }
     for (const Entry& task : *tasks) {
-      const auto bug = bug_of(task);
-      if (bug && _in_window(_to_naive_utc(_attr(*bug, "date_last_updated")))) {
-        add_bug(task, role);
+      // A bug that cannot be read is left out alone; the other bugs stay.
+      const auto found =
+          guard.safe(label + ": bug link " + task.link("bug").value_or(""),
+                     [&]() -> std::optional<std::pair<std::string, BugRef>> {
+                       const auto bug = bug_of(task);
+                       if (!bug || !_in_window(_to_naive_utc(_attr(*bug, "date_last_updated")))) {
+                         return std::nullopt;
+                       }
+                       BugRef record = _bug_from(*bug, role);
+                       std::string key = bug_key(*bug, record);
+                       return std::pair{std::move(key), std::move(record)};
+                     });
+      if (found && *found) {
+        bugs.add((*found)->first, role, [&] { return (*found)->second; });
       }
     }
   };

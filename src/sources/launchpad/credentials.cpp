@@ -121,7 +121,25 @@ std::string file_name_for(const std::string& service_root) {
   return name + ".ini";
 }
 
+bool is_storable(const AccessToken& access) {
+  return is_storable_credential(access.consumer_key) && is_storable_credential(access.token) &&
+         is_storable_credential(access.secret);
+}
+
 } // namespace
+
+bool is_storable_credential(std::string_view value) {
+  // The reader trims blanks around a value, so only inner ones read back.
+  if (value.starts_with(' ') || value.ends_with(' ')) {
+    return false;
+  }
+  for (const char c : value) {
+    if (c < ' ' || c > '~') {
+      return false;
+    }
+  }
+  return true;
+}
 
 std::optional<AccessToken> load_credentials(const fs::path& path) {
   std::error_code missing;
@@ -146,11 +164,21 @@ std::optional<AccessToken> load_credentials(const fs::path& path) {
                       " holds no OAuth access token; remove it to authorise again");
   }
   const auto consumer = values.find("consumer_key");
-  return AccessToken{
+  AccessToken access{
       consumer == values.end() ? "" : consumer->second, token->second, secret->second};
+  if (!is_storable(access)) {
+    throw Failure("CredentialsError",
+                  "the credentials file " + sources::quoted(path.string()) +
+                      " holds a value that is not printable ASCII; remove it to authorise again");
+  }
+  return access;
 }
 
 void save_credentials(const fs::path& path, const AccessToken& access) {
+  if (!is_storable(access)) {
+    throw Failure("CredentialsError",
+                  "refusing to store credentials that hold anything but printable ASCII");
+  }
   const fs::path directory = path.parent_path();
   make_private_directories(directory);
 

@@ -4,16 +4,24 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace plovrin::sources::launchpad {
 
+// Whether `value` holds printable ASCII only, without a blank at either end,
+// so that it is written and read back unchanged and cannot add a line to the
+// file. The empty text passes: the anonymous secret is empty.
+bool is_storable_credential(std::string_view value);
+
 // The stored OAuth credentials in `path` (an INI file with the section "[1]"
 // and the keys consumer_key, consumer_secret, access_token, access_secret).
-// A missing or empty file holds none; a file without a token is a failure.
+// A missing or empty file holds none; a file without a token, or with a value
+// that could not have been stored, is a failure.
 std::optional<AccessToken> load_credentials(const std::filesystem::path& path);
 
 // Replaces `path` atomically by a file of mode 0600 holding `access`;
-// directories that are missing on the way are created with mode 0700.
+// directories that are missing on the way are created with mode 0700. A value
+// that is not storable is refused before anything is written.
 void save_credentials(const std::filesystem::path& path, const AccessToken& access);
 
 // The file for `service_root` in the program's configuration directory:

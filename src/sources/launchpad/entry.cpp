@@ -7,6 +7,17 @@ namespace plovrin::sources::launchpad {
 Entry::Entry(nlohmann::json data, std::string location, WebService& service)
     : data_(std::move(data)), location_(std::move(location)), service_(&service) {}
 
+std::optional<std::string> Entry::link(std::string_view name) const {
+  if (!data_.is_object()) {
+    return std::nullopt;
+  }
+  const auto link = data_.find(std::string(name) + "_link");
+  if (link == data_.end() || !link->is_string()) {
+    return std::nullopt;
+  }
+  return link->get<std::string>();
+}
+
 std::optional<Value> Entry::attribute(std::string_view name) const {
   if (!data_.is_object()) {
     return std::nullopt;
@@ -22,11 +33,11 @@ std::optional<Value> Entry::attribute(std::string_view name) const {
     }
     return Value{*member};
   }
-  const auto link = data_.find(std::string(name) + "_link");
-  if (link == data_.end() || !link->is_string()) {
+  const auto linked = link(name);
+  if (!linked) {
     return std::nullopt;
   }
-  return Value{service_->fetch(link->get<std::string>())};
+  return Value{service_->fetch(*linked)};
 }
 
 } // namespace plovrin::sources::launchpad

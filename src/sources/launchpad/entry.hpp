@@ -25,6 +25,10 @@ public:
   // member `{name}_link`. Nothing when neither exists or the value is null.
   std::optional<Value> attribute(std::string_view name) const;
 
+  // The text of the member `{name}_link` as the service sent it, so a link
+  // that cannot be followed can still be named; nothing when it is no text.
+  std::optional<std::string> link(std::string_view name) const;
+
   const std::string& location() const { return location_; }
 
 private:

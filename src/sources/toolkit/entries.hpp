@@ -10,7 +10,8 @@ namespace plovrin::sources {
 
 using RoleSet = std::set<std::string>;
 
-// The entry of those lines, the headline first.
+// The entry of those lines, the headline first; every fact made terminal
+// text, as most of them come from a service.
 ActivityEntry make_entry(std::vector<EntryLine> lines);
 
 // One line of several facts, shown side by side.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <util/terminal_text.hpp>
 #include <vector>
 
 namespace plovrin::sources {
@@ -18,6 +19,8 @@ std::string describe_failure(const std::exception& failure);
 
 // Runs the queries of one collection; a failed query becomes the warning
 // "{label}: {description}" and yields nothing, so the next query still runs.
+// Labels and descriptions quote what services sent, so every warning is kept
+// as one terminal-safe line of bounded length.
 class Guard {
 public:
   using Describe = std::function<std::string(const std::exception&)>;
@@ -29,15 +32,15 @@ public:
     try {
       return query();
     } catch (const std::exception& failure) {
-      warnings_.push_back(std::string(label) + ": " + describe_(failure));
+      add_warning(std::string(label) + ": " + describe_(failure));
       return std::nullopt;
     }
   }
 
-  void add_warning_first(std::string warning) {
-    warnings_.insert(warnings_.begin(), std::move(warning));
+  void add_warning_first(std::string_view warning) {
+    warnings_.insert(warnings_.begin(), util::message_line(warning));
   }
-  void add_warning(std::string warning) { warnings_.push_back(std::move(warning)); }
+  void add_warning(std::string_view warning) { warnings_.push_back(util::message_line(warning)); }
 
   const std::vector<std::string>& warnings() const { return warnings_; }
 

@@ -1,3 +1,4 @@
+#include <support/hostile_text.hpp>
 #include <support/run_binary.hpp>
 
 #include <gmock/gmock.h>
@@ -233,7 +234,7 @@ TEST(BtsEndToEnd, MissingAndOddFields) {
                       "    https://debbugs.gnu.org/1\n"
                       "\n"
                       "Bugs owned, updated (1)\n"
-                      "  [#2] first line\nsecond line\n"
+                      "  [#2] first line second line\n"
                       "    0 · pending · severity normal · last modified 2024-03-06\n"
                       "    https://debbugs.gnu.org/2\n");
 }
@@ -362,6 +363,37 @@ TEST(BtsEndToEnd, FailedQueriesBecomeWarnings) {
       EXPECT_EQ(calls[2].numbers, c.status_numbers);
     }
   }
+}
+
+TEST(BtsEndToEnd, HostileTextsReachTheTerminalCleanedOnTheirOwnLines) {
+  const auto run_with = [](const std::string& text) {
+    BtsMock mock;
+    mock.submitted = {10};
+    mock.bugs = {MockBug(10)
+                     .set("subject", text)
+                     .set("package", text)
+                     .set("log_modified", epoch(2024, 3, 5))};
+    mock.replies["owner"] = soap_reply(500, fault_body("soap:Server", text));
+    return run_bts(mock);
+  };
+  const RunResult plain = run_with("plain");
+  ASSERT_THAT(plain.out, HasSubstr("  bugs owned: SoapFault: plain\n"));
+  expect_clean_runs([&](const std::string& text, bool) { return run_with(text); }, plain);
+}
+
+TEST(BtsEndToEnd, HugeFaultGivesOneShortWarningLine) {
+  BtsMock mock;
+  mock.replies["submitter"] =
+      soap_reply(500, fault_body("soap:Server", std::string(10 * 1024 * 1024, 'x')));
+  const RunResult result = run_bts(mock);
+
+  EXPECT_EQ(result.exit_code, 0);
+  const auto at = result.out.find("  bugs filed: SoapFault: x");
+  ASSERT_NE(at, std::string::npos) << result.out.substr(0, 2000);
+  const std::string line = result.out.substr(at + 2, result.out.find('\n', at) - at - 2);
+  EXPECT_TRUE(line.ends_with("x…"));
+  // 499 one-byte characters and the three bytes of the ellipsis.
+  EXPECT_EQ(line.size(), 499u + 3u);
 }
 
 TEST(BtsEndToEnd, UnreachableEndpointGivesWarnings) {

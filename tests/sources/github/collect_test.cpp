@@ -411,8 +411,7 @@ TEST(GitHubCollect, FailedQueriesBecomeWarningsAndTheOthersStillRun) {
          route_searches(server, {{"authored", json_reply({{"items", {json::object(), 7}}})}});
          empty_repos(server);
        },
-       {"PRs authored: UnexpectedResponse: expected a list of search hits, got a list holding "
-        "number"}},
+       {"PRs authored: skipped an element that is not an object"}},
       {"hits null or missing",
        [&](MockServer& server) {
          route_searches(server,
@@ -449,8 +448,7 @@ TEST(GitHubCollect, FailedQueriesBecomeWarningsAndTheOthersStillRun) {
                    json_reply(json::array({repo("alice/odd", "2024-05-02T00:00:00Z")})));
          server.on("GET", "/repos/alice/odd/commits", json_reply({"sha"}));
        },
-       {"commits (alice/odd): UnexpectedResponse: expected a list of commits, got a list holding "
-        "string"}},
+       {"commits (alice/odd): skipped an element that is not an object"}},
       {"unknown user",
        [&](MockServer& server) {
          route_searches(server,

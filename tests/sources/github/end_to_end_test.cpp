@@ -1,4 +1,5 @@
 #include <model/datetime.hpp>
+#include <support/hostile_text.hpp>
 #include <support/mock_server.hpp>
 #include <support/run_binary.hpp>
 
@@ -299,6 +300,52 @@ TEST(GitHubEndToEnd, FailedQueriesAreWarningsAndTheReportIsStillPrinted) {
   EXPECT_NE(run.out.find("Repositories modified (2)\n"), std::string::npos);
   EXPECT_NE(run.out.find("Commits pushed (2)\n  jacquev6/full: Fixing lint errors"),
             std::string::npos);
+}
+
+TEST(GitHubEndToEnd, ListingElementsThatAreNoObjectsAreSkippedWithAWarning) {
+  MockServer server;
+  route_searches(server, {{"authored", json_reply({{"items", {"pr", nullptr}}})}});
+  server.on("GET",
+            "/users/jacquev6/repos",
+            json_reply({{{"full_name", "jacquev6/full"}, {"pushed_at", "2020-03-12T00:00:00Z"}},
+                        json::array()}));
+  server.on("GET", "/repos/jacquev6/full/commits", fixture_reply("repo_commits.json"));
+
+  const RunResult run = run_plovrin(github_args(server, {"--token", "t"}));
+
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(run.out.ends_with("\n\n" + WARNINGS_HEADING +
+                                "\n  PRs authored: skipped 2 elements that are not objects"
+                                "\n  repositories: skipped an element that is not an object\n"))
+      << run.out;
+  EXPECT_NE(run.out.find("Repositories modified (1)\n  jacquev6/full"), std::string::npos);
+  EXPECT_NE(run.out.find("Commits pushed (2)\n"), std::string::npos);
+}
+
+TEST(GitHubEndToEnd, HostileTextsReachTheTerminalCleanedOnTheirOwnLines) {
+  const auto run_with = [](const std::string& text) {
+    MockServer server;
+    route_searches(server,
+                   {{"authored",
+                     json_reply({{"items",
+                                  {{{"title", text},
+                                    {"html_url", "https://github.com/o/r/pull/1"},
+                                    {"state", "open"},
+                                    {"repository_url", "https://api.github.com/repos/o/" + text},
+                                    {"created_at", "2020-03-12T00:00:00Z"}}}}})}});
+    // Its commit listing is not routed: the failure quotes the name in its label.
+    server.on("GET",
+              "/users/jacquev6/repos",
+              json_reply({{{"full_name", "jacquev6/" + text},
+                           {"description", text},
+                           {"pushed_at", "2020-03-12T00:00:00Z"}}}));
+    return run_plovrin(github_args(server, {"--token", "t"}));
+  };
+  const RunResult plain = run_with("plain");
+  ASSERT_NE(plain.out.find("  commits (jacquev6/plain): HTTP 404"), std::string::npos) << plain.out;
+  expect_clean_runs(
+      [&](const std::string& text, bool fits_json) { return run_with(fits_json ? text : "plain"); },
+      plain);
 }
 
 TEST(GitHubEndToEnd, RefusedConnectionStillPrintsTheReport) {

@@ -151,25 +151,30 @@ TEST_F(GitLabCollect, IssuesFoundTwiceAreListedOnceWithBothRoles) {
                 "   only assigned\n    assigned · created — · updated —\n    u/2"}));
 }
 
-TEST_F(GitLabCollect, ItemsThatAreNotObjectsEndTheRun) {
+TEST_F(GitLabCollect, ItemsThatAreNotObjectsAreSkippedWithAWarningForTheirQuery) {
   const struct {
     const char* path;
     json listing;
+    const char* warning;
   } cases[] = {
-      {"/api/v4/merge_requests", json::array({1})},
-      {"/api/v4/users/42/events", json::array({"x"})},
-      {"/api/v4/issues", json::array({nullptr})},
+      {"/api/v4/merge_requests",
+       json::array({1}),
+       "MRs authored: skipped an element that is not an object"},
+      {"/api/v4/users/42/events",
+       json::array({"x", json::array()}),
+       "events: skipped 2 elements that are not objects"},
+      {"/api/v4/issues",
+       json::array({nullptr}),
+       "issues (reported): skipped an element that is not an object"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     server.on("GET", c.path, body(c.listing));
-    try {
-      collect();
-      ADD_FAILURE() << "collect succeeded";
-    } catch (const LookupFailure&) {
-      ADD_FAILURE() << "not a lookup failure";
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.kind(), "UnexpectedResponse");
+    const ActivityReport report = collect();
+    ASSERT_FALSE(report.warnings.empty());
+    EXPECT_EQ(report.warnings.front(), c.warning);
+    for (const Section& section : report.sections) {
+      EXPECT_TRUE(section.entries.empty()) << section.title;
     }
     server.on("GET", c.path, body(json::array()));
   }

@@ -1,3 +1,4 @@
+#include <support/hostile_text.hpp>
 #include <support/mock_server.hpp>
 #include <support/run_binary.hpp>
 
@@ -380,6 +381,46 @@ TEST(GitLabEndToEnd, FailedQueriesBecomeWarningsAfterTheTokenLine) {
                             "Commits pushed (0)\n  (none)\n"}) {
     EXPECT_THAT(result.out, HasSubstr(empty));
   }
+}
+
+TEST(GitLabEndToEnd, ListingElementsThatAreNoObjectsAreSkippedWithAWarning) {
+  MockServer server;
+  serve_quiet_user(server);
+  server.on("GET", "/api/v4/merge_requests", Reply{200, "[" + merge_request(4) + ", 17]"});
+  server.on("GET", "/api/v4/users/7/events", Reply{200, R"(["pushed", null])"});
+  server.on("GET", "/api/v4/issues", [](const RecordedRequest& request) {
+    return request.param("author_id") ? Reply{200, R"([[], {"title": "Kept", "web_url": "i/1"}])"}
+                                      : Reply{200, "[]"};
+  });
+
+  const RunResult result = run_alice(server);
+
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_THAT(result.out, HasSubstr("Merge requests authored (1)\n  [opened] !4 MR 4\n"));
+  EXPECT_THAT(result.out, HasSubstr("Issues (1)\n   Kept\n"));
+  EXPECT_THAT(
+      result.out,
+      ::testing::EndsWith("Warnings (partial data — some queries failed):\n"
+                          "  MRs authored: skipped an element that is not an object\n"
+                          "  events: skipped 2 elements that are not objects\n"
+                          "  issues (reported): skipped an element that is not an object\n"));
+}
+
+TEST(GitLabEndToEnd, HostileTextsReachTheTerminalCleanedOnTheirOwnLines) {
+  const auto run_with = [](const std::string& text, bool in_json) {
+    MockServer server;
+    serve_quiet_user(server);
+    json merge = json::parse(merge_request(4));
+    merge["title"] = in_json ? text : "plain";
+    merge["references"]["full"] = in_json ? text : "plain";
+    server.on("GET", "/api/v4/merge_requests", Reply{200, json::array({merge}).dump()});
+    // A body that is no JSON is quoted in the parser's message.
+    server.on("GET", "/api/v4/issues", Reply{200, "<p>" + text, "text/html"});
+    return run_alice(server);
+  };
+  const RunResult plain = run_with("plain", true);
+  expect_clean_runs(run_with, plain);
 }
 
 TEST(GitLabEndToEnd, TokenComesFromTheOptionOrTheEnvironment) {

@@ -1,4 +1,3 @@
-#include <model/failure.hpp>
 #include <report/entry_text.hpp>
 #include <sources/gitlab/entries.hpp>
 
@@ -24,7 +23,7 @@ TEST(GitLabMergeRequestEntry, ShowsStateDatesAndDefaults) {
         {"created_at", "2024-03-04T10:00:00.000Z"},
         {"merged_at", "2024-03-05T23:30:00.000-02:00"},
         {"web_url", "https://gitlab.example/group/proj/-/merge_requests/12"}},
-       "  [merged] !12 Fix the parser\nwith a second line\n"
+       "  [merged] !12 Fix the parser with a second line\n"
        "    group/proj!12\n"
        "    created 2024-03-04 · merged 2024-03-06\n"
        "    https://gitlab.example/group/proj/-/merge_requests/12"},
@@ -149,13 +148,6 @@ TEST(GitLabIssueEntry, RecordAndLayout) {
   EXPECT_EQ(issue_key(json::object()), "");
   EXPECT_EQ(report::entry_text(issue_entry(bare, {"assigned"})),
             "   (untitled)\n    assigned · created — · updated —\n    ");
-}
-
-TEST(GitLabItems, AnythingButAnObjectEndsTheRun) {
-  EXPECT_NO_THROW(as_object(json::object(), "an issue"));
-  for (const json& item : {json(nullptr), json(1), json("x"), json::array()}) {
-    EXPECT_THROW(as_object(item, "an issue"), Failure) << item;
-  }
 }
 
 } // namespace

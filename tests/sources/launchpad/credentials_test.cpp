@@ -33,6 +33,37 @@ TEST(LaunchpadCredentials, SavedFileIsPrivateAndReadsBack) {
   EXPECT_EQ(loaded->secret, "SEC&RET=1");
 }
 
+TEST(LaunchpadCredentials, EveryAcceptedValueReadsBackAndNoOtherIsWritten) {
+  TempDir home;
+  const fs::path path = home.path() / "lp.ini";
+  for (const std::string value :
+       {"=;#[1]", "~!\"$%&'()*+,-./:<>?@\\]^_`{|}", "a=b", "System-wide: Debian (host)"}) {
+    SCOPED_TRACE(value);
+    save_credentials(path, AccessToken{value, value, value});
+    const auto loaded = load_credentials(path);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->consumer_key, value);
+    EXPECT_EQ(loaded->token, value);
+    EXPECT_EQ(loaded->secret, value);
+  }
+  save_credentials(path, AccessToken{"plovrin", "KEPT", ""});
+  for (const std::string& value : std::vector<std::string>{"AS7line\naccess_token = FORGED",
+                                                           "trail ",
+                                                           " lead",
+                                                           "tab\t",
+                                                           "cr\r",
+                                                           "esc\x1b[2J",
+                                                           "del\x7f",
+                                                           "caf\xc3\xa9",
+                                                           std::string("nul\0", 4)}) {
+    SCOPED_TRACE(value);
+    EXPECT_THROW(save_credentials(path, AccessToken{"plovrin", "T", value}), Failure);
+    EXPECT_THROW(save_credentials(path, AccessToken{"plovrin", value, "S"}), Failure);
+    EXPECT_THROW(save_credentials(path, AccessToken{value, "T", "S"}), Failure);
+    EXPECT_EQ(load_credentials(path)->token, "KEPT");
+  }
+}
+
 TEST(LaunchpadCredentials, ReplacingAnOpenFileLeavesItPrivateAndNothingBehind) {
   TempDir home;
   const fs::path path = home.write("lp.ini", "old content", 0644);

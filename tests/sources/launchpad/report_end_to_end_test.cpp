@@ -1,3 +1,4 @@
+#include <support/hostile_text.hpp>
 #include <support/run_binary.hpp>
 
 #include <gtest/gtest.h>
@@ -388,17 +389,120 @@ TEST_F(LaunchpadReport, FailedQueriesBecomeWarnings) {
   EXPECT_TRUE(result.out.ends_with("per-commit activity.\n"));
 }
 
-TEST_F(LaunchpadReport, FailureWhileReadingABugEndsTheRun) {
+// Each run of this fixture serves one text: the title of bug 9, the OOPS id
+// of a failed query and a refused next link.
+class LaunchpadHostileText : public LaunchpadReport {
+protected:
+  RunResult run_with(const std::string& text, bool in_json) {
+    const std::string title = in_json ? text : "plain";
+    lp.server.on("GET",
+                 "/devel/bugs/9",
+                 Reply{.body = json{{"id", 9},
+                                    {"title", title},
+                                    {"web_link", "https://bugs.launchpad.net/bugs/" + title},
+                                    {"date_last_updated", "2024-03-09T12:00:00Z"}}
+                                   .dump()});
+    lp.on_operation("getRequestedReviews", Handler([text](const RecordedRequest&) {
+                      return Reply{.status = 500,
+                                   .body = "OperationalError",
+                                   .content_type = "text/plain",
+                                   .headers = {{"X-Lazr-OopsId", text}}};
+                    }));
+    const std::string elsewhere =
+        "http://127.0.0.2:" + std::to_string(lp.server.port()) + "/" + title;
+    lp.on_operation(
+        "searchTasks", Handler([this, elsewhere](const RecordedRequest& request) {
+          if (bug_role(request) == "commented") {
+            return Reply{.body = json{{"start", 0},
+                                      {"entries", json::array()},
+                                      {"next_collection_link", elsewhere}}
+                                     .dump()};
+          }
+          return Reply{
+              .body = json{{"start", 0}, {"entries", {{{"bug_link", lp.api("bugs/9")}}}}}.dump()};
+        }));
+    return run();
+  }
+};
+
+TEST_F(LaunchpadHostileText, ReachesTheTerminalCleanedOnItsOwnLines) {
+  const RunResult plain = run_with("plain", true);
+  ASSERT_NE(plain.out.find("review requests: HTTPStatusError: HTTP 500 Internal Server Error "
+                           "OOPS-plain\n"),
+            std::string::npos)
+      << plain.out;
+  expect_clean_runs(
+      [this](const std::string& text, bool fits_json) { return run_with(text, fits_json); }, plain);
+}
+
+TEST_F(LaunchpadReport, UnreadableItemsAreLeftOutAndNamedInOneWarningEach) {
+  const std::string elsewhere = "http://127.0.0.2:" + std::to_string(lp.server.port());
   lp.server.on("GET",
                "/devel/bugs/7",
-               Reply{.status = 500,
-                     .body = "OperationalError",
-                     .content_type = "text/plain",
-                     .headers = {{"X-Lazr-OopsId", "OOPS-77"}}});
+               Reply{.status = 503, .body = "Unavailable", .content_type = "text/plain"});
+  lp.server.on("GET",
+               "/devel/broken",
+               Reply{.status = 503, .body = "Unavailable", .content_type = "text/plain"});
+  const auto task = [this](const std::string& link) {
+    return json{{"bug_link", link}, {"status", "New"}};
+  };
+  std::map<std::string, std::vector<json>> tasks{
+      {"reported", {json::array({task(""), task(lp.api("bugs/101"))})}},
+      {"commented", {json::array({task(lp.api("bugs/7"))})}},
+      {"assigned", {json::array({task(elsewhere + "/devel/bugs/9"), task(lp.api("bugs/9"))})}},
+  };
+  lp.on_operation("searchTasks", [this, tasks](const RecordedRequest& request) {
+    return lp.paged("/devel/~jdoe", tasks.at(bug_role(request)))(request);
+  });
+  lp.on_operation(
+      "getMergeProposals",
+      lp.paged("/devel/~jdoe",
+               {json::array({{{"self_link", lp.api("~jdoe/+merge/4")},
+                              {"web_link_link", elsewhere + "/devel/~jdoe/+merge/4"}},
+                             proposal("5",
+                                      {{"queue_status", "Merged"},
+                                       {"commit_message", "Kept"},
+                                       {"date_created", "2024-03-05T10:00:00+00:00"}})})}));
+  lp.server.on(
+      "GET",
+      "/devel/+git",
+      lp.paged("/devel/+git",
+               {json::array({{{"self_link", lp.api("~jdoe/+git/broken")},
+                              {"web_link_link", lp.api("broken")}},
+                             {{"web_link", CODE + "+git/scratch"}, {"name", "scratch"}}})}));
+
   const RunResult result = run();
-  EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "error: failed to fetch activity: HTTP 500 Internal Server Error\n");
+
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.err, "");
+  const std::string root = lp.root();
+  const std::string refused = "ForeignLink: refusing to follow a link away from " + root + ": ";
+  const std::string warnings = "Warnings (partial data — some queries failed):\n"
+                               "  merge proposals: merge proposal " +
+                               lp.api("~jdoe/+merge/4") + ": " + refused + elsewhere +
+                               "/devel/~jdoe/+merge/4\n"
+                               "  git repositories: git repository " +
+                               lp.api("~jdoe/+git/broken") +
+                               ": HTTPStatusError: HTTP 503 Service Unavailable\n"
+                               "  bugs (reported): bug link : " +
+                               refused +
+                               "\n"
+                               "  bugs (commented): bug link " +
+                               lp.api("bugs/7") +
+                               ": HTTPStatusError: HTTP 503 Service Unavailable\n"
+                               "  bugs (assigned): bug link " +
+                               elsewhere + "/devel/bugs/9: " + refused + elsewhere +
+                               "/devel/bugs/9\n";
+  const auto at = result.out.find("Warnings");
+  ASSERT_NE(at, std::string::npos) << result.out;
+  EXPECT_EQ(result.out.substr(at, warnings.size()), warnings);
+  for (const std::string kept : {"Merge proposals authored (1)\n  [Merged] Kept\n",
+                                 "Repositories modified (1)\n  scratch\n",
+                                 "Bugs (2)\n  [#101] hello crashes on empty input\n    reported · ",
+                                 "  [#9] Second\n    assigned · "}) {
+    EXPECT_NE(result.out.find(kept), std::string::npos) << kept << "\n" << result.out;
+  }
+  EXPECT_TRUE(result.out.ends_with("per-commit activity.\n"));
 }
 
 } // namespace

@@ -179,6 +179,39 @@ TEST_F(LaunchpadSignIn, RefusedAuthorisationEndsTheRun) {
   EXPECT_FALSE(fs::exists(home.path() / "xdg" / "plovrin"));
 }
 
+TEST_F(LaunchpadSignIn, GrantThatIsNotPrintableAsciiIsRefusedAndNothingIsWritten) {
+  // Form-encoded grants: a line break, a tab, a non-ASCII letter, ESC.
+  for (const std::string grant :
+       {"oauth_token=ATOK&oauth_token_secret=AS7line%0Aaccess_token = FORGED",
+        "oauth_token=A%09TOK&oauth_token_secret=S",
+        "oauth_token=%C3%A9&oauth_token_secret=S",
+        "oauth_token=ATOK&oauth_token_secret=%1B%5B2J"}) {
+    SCOPED_TRACE(grant);
+    lp.server.on("POST", "/+access-token", Reply{.body = grant, .content_type = "text/plain"});
+    const RunResult result = run({});
+
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(result.err.ends_with("\nerror: Launchpad granted a token or secret that holds "
+                                     "anything but printable ASCII; nothing was stored\n"))
+        << result.err;
+    EXPECT_FALSE(fs::exists(home.path() / "xdg" / "plovrin"));
+    EXPECT_TRUE(requests_to("/devel/~jdoe").empty());
+  }
+}
+
+TEST_F(LaunchpadSignIn, StoredValueThatCouldNotHaveBeenWrittenIsRefused) {
+  const fs::path file =
+      home.write("lp.ini", "[1]\naccess_token = AT\x1b[2JOK\naccess_secret = S\n", 0600);
+  const RunResult result = run({"--credentials-file", file.string()});
+
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_NE(result.err.find("holds a value that is not printable ASCII"), std::string::npos)
+      << result.err;
+  EXPECT_TRUE(lp.server.requests().empty());
+}
+
 TEST_F(LaunchpadSignIn, NoTokenTravelsInClearTextBeyondTheLoopback) {
   const RunResult result = run_plovrin(
       {"launchpad",
