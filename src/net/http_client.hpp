@@ -30,7 +30,7 @@ struct HttpOptions {
   // A request still running after this long, however slowly data trickles in,
   // ends as ReadTimeout (or ConnectTimeout before it was sent).
   std::chrono::milliseconds total_timeout{120'000};
-  std::size_t max_body = 64 * 1024 * 1024; // larger bodies fail with ResponseTooLarge
+  std::size_t max_body = std::size_t{64} * 1024 * 1024; // larger bodies fail with ResponseTooLarge
 };
 
 // One request. `target` is a path appended to the base address, or, when it

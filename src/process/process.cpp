@@ -2,13 +2,13 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <thread>
 
@@ -21,7 +21,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // More output than this from a helper program is a sign that something is wrong.
-constexpr std::size_t MAX_OUTPUT = 16 * 1024 * 1024;
+constexpr std::size_t MAX_OUTPUT = std::size_t{16} * 1024 * 1024;
 
 class Fd {
 public:
@@ -88,6 +88,7 @@ public:
 std::vector<std::string> environment_lines(const ProcessOptions& options) {
   std::vector<std::string> lines;
   if (options.environment) {
+    lines.reserve(options.environment->size());
     for (const auto& [name, value] : *options.environment) {
       lines.push_back(name + "=" + value);
     }
@@ -122,6 +123,7 @@ pid_t spawn(const std::string& program,
                            POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
   std::vector<char*> argv;
+  argv.reserve(args.size() + 2);
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const auto& arg : args) {
     argv.push_back(const_cast<char*>(arg.c_str()));
@@ -130,6 +132,7 @@ pid_t spawn(const std::string& program,
 
   std::vector<std::string> lines = environment_lines(options);
   std::vector<char*> envp;
+  envp.reserve(lines.size() + 1);
   for (auto& line : lines) {
     envp.push_back(line.data());
   }

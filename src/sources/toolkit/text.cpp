@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <array>
 #include <cstdio>
 #include <util/text.hpp>
 
@@ -32,15 +33,15 @@ bool is_printable(UChar32 c) {
 }
 
 std::string escape_code(UChar32 c) {
-  char buffer[16];
+  std::array<char, 16> buffer{};
   if (c < 0x100) {
-    std::snprintf(buffer, sizeof buffer, "\\x%02x", static_cast<unsigned>(c));
+    std::snprintf(buffer.data(), buffer.size(), "\\x%02x", static_cast<unsigned>(c));
   } else if (c < 0x10000) {
-    std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(c));
+    std::snprintf(buffer.data(), buffer.size(), "\\u%04x", static_cast<unsigned>(c));
   } else {
-    std::snprintf(buffer, sizeof buffer, "\\U%08x", static_cast<unsigned>(c));
+    std::snprintf(buffer.data(), buffer.size(), "\\U%08x", static_cast<unsigned>(c));
   }
-  return buffer;
+  return buffer.data();
 }
 
 } // namespace
