@@ -1,45 +1,48 @@
+#include <cli/account_run.hpp>
 #include <cli/args.hpp>
-#include <cli/make_source.hpp>
+#include <cli/report_command.hpp>
 #include <cli/run.hpp>
 #include <model/period.hpp>
 #include <report/render.hpp>
+#include <sources/toolkit/environment.hpp>
+
+#include <unistd.h>
 
 #include <iostream>
 
 namespace plovrin::cli {
 
-RunContext process_context() { return RunContext{std::cout, std::cerr}; }
+RunContext process_context() {
+  RunContext context{std::cout, std::cerr};
+  context.env = sources::env_var;
+  context.err_is_terminal = isatty(STDERR_FILENO) == 1;
+  return context;
+}
 
 int run(int argc, const char* const* argv, const RunContext& context) {
   std::ostream& out = context.out;
   std::ostream& err = context.err;
   const ParseOutcome parsed = parse_args(argc, argv, out, err);
+  if (parsed.report) {
+    return run_report(*parsed.report, context);
+  }
   if (!parsed.command) {
     return parsed.exit_status;
   }
-  const Account& account = parsed.command->account;
 
   Window window;
-  std::unique_ptr<sources::ActivitySource> source;
   try {
     window = resolve_period(parsed.command->period, context.now());
-    source = make_source(account);
   } catch (const std::exception& failure) {
     err << "error: " << failure.what() << '\n';
     return 1;
   }
-
-  ActivityReport activity;
-  try {
-    activity = source->collect(account.user, window.since, window.until);
-  } catch (const sources::LookupFailure& failure) {
-    err << "error: " << failure.what() << '\n';
-    return 2;
-  } catch (const std::exception& failure) {
-    err << "error: failed to fetch activity: " << failure.what() << '\n';
-    return 1;
+  const AccountOutcome outcome = run_account(parsed.command->account, window);
+  if (outcome.error) {
+    err << *outcome.error << '\n';
+    return outcome.exit_status;
   }
-  out << report::format_report(activity) << '\n';
+  out << report::format_report(outcome.report) << '\n';
   return 0;
 }
 
