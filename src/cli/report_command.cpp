@@ -2,12 +2,12 @@
 #include <cli/period_name.hpp>
 #include <cli/progress.hpp>
 #include <cli/report_command.hpp>
+#include <config/account_token.hpp>
+#include <config/config_file.hpp>
 #include <net/request_observer.hpp>
 #include <report/render.hpp>
 
 #include <algorithm>
-#include <config/account_token.hpp>
-#include <config/config_file.hpp>
 #include <ostream>
 #include <thread>
 

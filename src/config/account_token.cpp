@@ -1,17 +1,34 @@
-#include <net/process.hpp>
-
 #include <config/account_token.hpp>
+#include <net/process.hpp>
 
 namespace plovrin::config {
 
 namespace {
 
-// Sets the token of the sources that take one.
+// Hands the configured token to the sources that take one. GitLab reads a
+// named variable itself, so that its missing-token warning can name it.
 struct SetToken {
-  const std::optional<std::string>& token;
+  const ConfiguredAccount& configured;
+  const Environment& env;
 
-  void operator()(sources::github::GitHubOptions& options) const { options.token = token; }
-  void operator()(sources::gitlab::GitLabOptions& options) const { options.token = token; }
+  std::optional<std::string> from_command() const {
+    return configured.token_command ? token_from_command(*configured.token_command) : std::nullopt;
+  }
+
+  void operator()(sources::github::GitHubOptions& options) const {
+    auto token = configured.token_env ? env(*configured.token_env) : from_command();
+    if (token && !token->empty()) {
+      options.token = std::move(token);
+    }
+  }
+  void operator()(sources::gitlab::GitLabOptions& options) const {
+    if (configured.token_env) {
+      options.token_env = configured.token_env;
+    }
+    if (auto token = from_command()) {
+      options.token = std::move(token);
+    }
+  }
   template <class Other> void operator()(Other&) const {}
 };
 
@@ -37,19 +54,9 @@ std::optional<std::string> token_from_command(const std::vector<std::string>& co
   return line;
 }
 
-cli::Account
-account_with_token(const ConfiguredAccount& configured,
-                   const std::function<std::optional<std::string>(const std::string&)>& env) {
+cli::Account account_with_token(const ConfiguredAccount& configured, const Environment& env) {
   cli::Account account = configured.account;
-  std::optional<std::string> token;
-  if (configured.token_command) {
-    token = token_from_command(*configured.token_command);
-  } else if (configured.token_env) {
-    token = env(*configured.token_env);
-  }
-  if (token && !token->empty()) {
-    std::visit(SetToken{token}, account.options);
-  }
+  std::visit(SetToken{configured, env}, account.options);
   return account;
 }
 

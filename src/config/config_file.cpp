@@ -1,10 +1,10 @@
 #include <cli/address_rule.hpp>
 #include <cli/option_table.hpp>
+#include <config/config_file.hpp>
 
 #include <toml++/toml.h>
 
 #include <cerrno>
-#include <config/config_file.hpp>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -106,16 +106,16 @@ private:
         configured.token_command = command(node);
         continue;
       }
+      if (service.takes_token && name == "token-env") {
+        configured.token_env = text(node, name);
+        continue;
+      }
       const auto spec =
           std::find_if(service.options.begin(), service.options.end(), [&](const auto& candidate) {
             return candidate.name == name &&
                    candidate.details.place == cli::OptionPlace::Everywhere;
           });
       if (spec == service.options.end()) {
-        if (service.takes_token && name == "token-env") {
-          configured.token_env = text(node, name);
-          continue;
-        }
         fail(key.source(), "unknown key '" + name + "' in a " + service.command + " account");
       }
       std::visit([&](auto field) { set(options.*field, *spec, node); }, spec->field);

@@ -22,7 +22,7 @@ public:
 // file says so. Tokens themselves never live in the file.
 struct ConfiguredAccount {
   cli::Account account;
-  std::optional<std::string> token_env; // github: read instead of the usual variables
+  std::optional<std::string> token_env; // read instead of the usual variables
   std::optional<std::vector<std::string>> token_command;
 };
 

@@ -53,7 +53,7 @@ RunResult run_plovrin(const std::vector<std::string>& args,
       {"LANG", "C.UTF-8"},
   };
   // Sanitizer settings of the test run reach the binary too.
-  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"}) {
     if (const char* value = std::getenv(name)) {
       environment[name] = value;
     }
