@@ -199,6 +199,20 @@ TEST_F(FourServices, UnusableConfigEndsTheRunBeforeAnyRequest) {
   EXPECT_EQ(requests_seen(), 0u);
 }
 
+TEST_F(FourServices, PeriodThatCannotBeUsedIsAUsageError) {
+  const auto file = dir.write("config.toml", all_entries());
+  const RunResult both = run_plovrin(
+      {"report", "--config", file.string(), "--period", "last-week", "--since", "2024-01-01"});
+  EXPECT_EQ(both.exit_code, 2);
+  EXPECT_THAT(both.err, ::testing::StartsWith("usage: plovrin report "));
+
+  const RunResult unknown =
+      run_plovrin({"report", "--config", file.string(), "--period", "fortnight"});
+  EXPECT_EQ(unknown.exit_code, 2);
+  EXPECT_EQ(unknown.err, "error: unknown period 'fortnight'\n");
+  EXPECT_EQ(requests_seen(), 0u);
+}
+
 TEST_F(FourServices, TokenCommandTokenIsSentAndNeverShown) {
   const auto prints =
       dir.write("prints-token", "#!/bin/sh\necho " + CANARY + "\necho second\n", 0755);
