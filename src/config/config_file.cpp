@@ -15,6 +15,13 @@ namespace plovrin::config {
 
 namespace {
 
+// "{file}:{line}:{column}: {what}".
+ConfigError
+located(const std::string& file, const toml::source_position& where, const std::string& what) {
+  return ConfigError(file + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) +
+                     ": " + what);
+}
+
 // Reads one file, naming it and the place of each problem.
 class Reader {
 public:
@@ -49,8 +56,7 @@ public:
   }
 
   [[noreturn]] void fail(const toml::source_region& where, const std::string& what) const {
-    throw ConfigError(file_ + ":" + std::to_string(where.begin.line) + ":" +
-                      std::to_string(where.begin.column) + ": " + what);
+    throw located(file_, where.begin, what);
   }
 
 private:
@@ -221,9 +227,7 @@ Config parse_config(std::string_view text, const std::string& file, const Period
   try {
     root = toml::parse(text, file);
   } catch (const toml::parse_error& failure) {
-    const auto& where = failure.source().begin;
-    throw ConfigError(file + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) +
-                      ": " + std::string(failure.description()));
+    throw located(file, failure.source().begin, std::string(failure.description()));
   }
   return Reader(file, is_period).read(root);
 }
