@@ -31,6 +31,10 @@ protected:
     }
     bts.submitted = {10};
     bts.bugs = {bts::MockBug(10).set("date", bts::epoch(2024, 3, 5))};
+    // The BTS mock's server thread reads these settings under the server's
+    // lock; taking it once here orders them before any request (which a
+    // thread checker cannot see through the plovrin process in between).
+    bts.server().requests();
   }
 
   std::string github_entry(const std::string& extra = "") const {
