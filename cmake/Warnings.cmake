@@ -4,7 +4,11 @@ target_compile_options(plovrin_settings INTERFACE -Wall -Wextra -Wpedantic -Wsha
 if(PLOVRIN_WERROR)
   target_compile_options(plovrin_settings INTERFACE -Werror)
 endif()
-if(PLOVRIN_SANITIZE)
+if(PLOVRIN_SANITIZE STREQUAL "thread")
+  # Threads run one account each; this build checks that they share nothing writable.
+  target_compile_options(plovrin_settings INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(plovrin_settings INTERFACE -fsanitize=thread)
+elseif(PLOVRIN_SANITIZE)
   target_compile_options(plovrin_settings INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(plovrin_settings INTERFACE -fsanitize=address,undefined)

@@ -1,6 +1,9 @@
 #include <CLI/CLI.hpp>
+#include <cli/address_rule.hpp>
 #include <cli/args.hpp>
 #include <cli/closest_name.hpp>
+#include <cli/option_table.hpp>
+#include <cli/report_request.hpp>
 #include <model/named_period.hpp>
 #include <sources/toolkit/text.hpp>
 
@@ -20,8 +23,11 @@ struct Options {
   sources::github::GitHubOptions github;
   sources::gitlab::GitLabOptions gitlab;
   sources::debian_bts::DebianBtsOptions bts;
+  ReportRequest report;
   // Set by the sub-command that was given, once its options are read.
   std::optional<SourceOptions> chosen;
+  // The first address option whose value is not a web address.
+  std::optional<std::string> address_problem;
 };
 
 // An empty text counts as not given, as with --since and --until.
@@ -37,18 +43,18 @@ std::string period_name_check(const std::string& text) {
   }
 }
 
-void add_window_options(CLI::App& command, Options& options) {
+void add_window_options(CLI::App& command, PeriodOptions& period) {
   CLI::Option* since =
       command.add_option("--since",
-                         options.period.since,
+                         period.since,
                          "Inclusive start as an ISO date/datetime (UTC). Default: 7 days ago.");
-  CLI::Option* until =
-      command.add_option("--until",
-                         options.period.until,
-                         "Inclusive end as an ISO date/datetime (UTC). Default: today.");
+  CLI::Option* until = command.add_option(
+      "--until",
+      period.until,
+      "Exclusive end as an ISO date/datetime (UTC). Default: tomorrow, so today is included.");
   command
       .add_option("--period",
-                  options.period.period,
+                  period.period,
                   "A named window instead of --since/--until (UTC, weeks from Monday): today, "
                   "yesterday, this-week, last-week, this-month, last-month, this-quarter, "
                   "last-quarter, this-year, last-year, or 2024-W05, 2024-03, 2024-Q1, 2024.")
@@ -58,92 +64,60 @@ void add_window_options(CLI::App& command, Options& options) {
       ->check(period_name_check);
 }
 
+CLI::Option* add_table_option(CLI::App& command,
+                              const std::string& flag,
+                              const std::string& help,
+                              bool& target) {
+  return command.add_flag(flag, target, help);
+}
+
+template <class Text>
+CLI::Option* add_table_option(CLI::App& command,
+                              const std::string& flag,
+                              const std::string& help,
+                              Text& target) {
+  return command.add_option(flag, target, help);
+}
+
+// Declares the sub-command of one service from its table.
 template <class SourceOptionsOf>
-CLI::App* add_source_command(CLI::App& app,
-                             Options& options,
-                             const std::string& name,
-                             const std::string& help,
-                             const std::string& username_help,
-                             SourceOptionsOf options_of) {
-  CLI::App* command = app.add_subcommand(name, help);
-  command->callback(
-      [&options, options_of] { options.chosen = SourceOptions{options_of(options)}; });
-  command->add_option("username", options.username, username_help)->required();
-  add_window_options(*command, options);
-  return command;
+void add_service(CLI::App& app,
+                 Options& options,
+                 const ServiceTable<SourceOptionsOf>& table,
+                 SourceOptionsOf& target) {
+  CLI::App* command = app.add_subcommand(table.command, table.help);
+  command->callback([&options, &target] { options.chosen = SourceOptions{target}; });
+  command->add_option(table.user_name, options.username, table.user_help)->required();
+  add_window_options(*command, options.period);
+  for (const auto& spec : table.options) {
+    const std::string flag = "--" + spec.name;
+    CLI::Option* option = std::visit(
+        [&](auto field) { return add_table_option(*command, flag, spec.help, target.*field); },
+        spec.field);
+    if (!spec.details.value_name.empty()) {
+      option->type_name(spec.details.value_name);
+    }
+    if (spec.kind == ValueKind::Choice) {
+      option->check(CLI::IsMember(spec.details.choices));
+    }
+    if (spec.kind == ValueKind::Address) {
+      option->each([&options, flag](const std::string& value) {
+        if (!options.address_problem && !is_web_address(value)) {
+          options.address_problem = web_address_problem(flag, value);
+        }
+      });
+    }
+  }
 }
 
 void build(CLI::App& app, Options& options) {
-  using sources::gitlab::PUBLIC_HOST;
-  using sources::gitlab::PUBLIC_URL;
-
   app.description("Summarize a user's activity for last week (or a custom range).");
   app.require_subcommand(1);
-
-  CLI::App* launchpad = add_source_command(app,
-                                           options,
-                                           "launchpad",
-                                           "Launchpad activity.",
-                                           "Launchpad username (the ~name).",
-                                           [](const Options& all) { return all.launchpad; });
-  launchpad->add_flag(
-      "--anonymous", options.launchpad.anonymous, "Anonymous access: public data only, no OAuth.");
-  launchpad->add_option(
-      "--credentials-file", options.launchpad.credentials_file, "OAuth token file path.");
-  launchpad->add_option("--service", options.launchpad.service)
-      ->check(CLI::IsMember({"production", "staging"}))
-      ->type_name("{production,staging}");
-  launchpad
-      ->add_option("--service-root",
-                   options.launchpad.service_root,
-                   "Launchpad web service root URL; overrides --service (e.g. a test instance).")
-      ->type_name("URL");
-
-  CLI::App* github = add_source_command(
-      app, options, "github", "GitHub activity.", "GitHub username.", [](const Options& all) {
-        return all.github;
-      });
-  github->add_option(
-      "--token", options.github.token, "GitHub token (or set GITHUB_TOKEN env var).");
-  github
-      ->add_option("--api-url",
-                   options.github.api_url,
-                   "GitHub REST API root (default: https://api.github.com; GitHub Enterprise "
-                   "Server: https://HOST/api/v3).")
-      ->type_name("URL");
-
-  CLI::App* gitlab = add_source_command(app,
-                                        options,
-                                        "gitlab",
-                                        std::string("GitLab activity (") + PUBLIC_HOST +
-                                            " or any self-hosted instance, e.g. Debian Salsa).",
-                                        "GitLab username.",
-                                        [](const Options& all) { return all.gitlab; });
-  gitlab->add_option("--url",
-                     options.gitlab.url,
-                     std::string("Base URL of the GitLab instance (default: ") + PUBLIC_URL + ").");
-  gitlab->add_option("--token", options.gitlab.token, "API token (overrides env discovery).");
-  gitlab
-      ->add_option("--token-env",
-                   options.gitlab.token_env,
-                   "Env var holding the API token (see README for discovery order).")
-      ->type_name("VAR");
-
-  CLI::App* bts = add_source_command(app,
-                                     options,
-                                     "bts",
-                                     "Debian Bug Tracking System activity.",
-                                     "Email address used on Debian bugs (submitter/owner).",
-                                     [](const Options& all) { return all.bts; });
-  bts->add_option("--server",
-                  options.bts.server,
-                  "Bug tracker web address used in bug links (default: https://bugs.debian.org).")
-      ->type_name("URL");
-  bts->add_option("--soap-url",
-                  options.bts.soap_url,
-                  "SOAP endpoint of the bug tracker (default: "
-                  "https://bugs.debian.org/cgi-bin/soap.cgi).")
-      ->type_name("URL");
+  add_service(app, options, launchpad_table(), options.launchpad);
+  add_service(app, options, github_table(), options.github);
+  add_service(app, options, gitlab_table(), options.gitlab);
+  add_service(app, options, bts_table(), options.bts);
+  add_report_command(app, options.report);
 }
 
 std::string value_name(const CLI::Option& option) {
@@ -245,6 +219,16 @@ CLI::App* add_conventions(CLI::App& app, std::optional<std::string>& help_topic)
   return help;
 }
 
+// A usage error: the usage line of `command` (or of the program) and the message.
+ParseOutcome usage_error(const CLI::App& app,
+                         const CLI::App* command,
+                         const std::string& message,
+                         std::ostream& err) {
+  err << usage_line(app, command) << '\n'
+      << "plovrin" << (command ? " " + command->get_name() : "") << ": error: " << message << '\n';
+  return ParseOutcome{std::nullopt, std::nullopt, 2};
+}
+
 } // namespace
 
 ParseOutcome parse_args(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -253,43 +237,46 @@ ParseOutcome parse_args(int argc, const char* const* argv, std::ostream& out, st
   build(app, options);
   std::optional<std::string> help_topic;
   CLI::App* help = add_conventions(app, help_topic);
-  const auto usage_error = [&](const CLI::App* command, const std::string& message) {
-    err << usage_line(app, command) << '\n'
-        << "plovrin" << (command ? " " + command->get_name() : "") << ": error: " << message
-        << '\n';
-    return ParseOutcome{std::nullopt, 2};
-  };
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     // The help of the chosen sub-command, if any.
     out << app.help();
-    return ParseOutcome{std::nullopt, 0};
+    return ParseOutcome{std::nullopt, std::nullopt, 0};
   } catch (const CLI::CallForVersion& version) {
     out << version.what() << '\n';
-    return ParseOutcome{std::nullopt, 0};
+    return ParseOutcome{std::nullopt, std::nullopt, 0};
   } catch (const CLI::ParseError& failure) {
     const auto parsed = app.get_subcommands();
     const CLI::App* command = parsed.empty() ? nullptr : parsed.front();
-    return usage_error(command, problem(app, command, failure));
+    return usage_error(app, command, problem(app, command, failure), err);
   }
   if (app.got_subcommand(help)) {
     if (!help_topic) {
       // Not app.help(): that describes the chosen sub-command, `help` itself.
       out << app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal);
-      return ParseOutcome{std::nullopt, 0};
+      return ParseOutcome{std::nullopt, std::nullopt, 0};
     }
     for (const CLI::App* topic : app.get_subcommands({})) {
       if (topic->get_name() == *help_topic) {
         out << topic->help("plovrin");
-        return ParseOutcome{std::nullopt, 0};
+        return ParseOutcome{std::nullopt, std::nullopt, 0};
       }
     }
-    return usage_error(help, unknown("command", *help_topic, command_names(app)));
+    return usage_error(app, help, unknown("command", *help_topic, command_names(app)), err);
   }
-  const std::string service = app.get_subcommands().front()->get_name();
+  const CLI::App* command = app.get_subcommands().front();
+  if (options.address_problem) {
+    return usage_error(app, command, *options.address_problem, err);
+  }
+  if (command->get_name() == REPORT_COMMAND) {
+    return ParseOutcome{std::nullopt, options.report, 0};
+  }
+  const std::string service = command->get_name();
   return ParseOutcome{
-      Command{Account{service, service, options.username, *options.chosen}, options.period}, 0};
+      Command{Account{service, service, options.username, *options.chosen}, options.period},
+      std::nullopt,
+      0};
 }
 
 } // namespace plovrin::cli

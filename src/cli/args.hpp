@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cli/account.hpp>
+#include <cli/report_request.hpp>
 #include <model/period.hpp>
 
 #include <iosfwd>
@@ -14,10 +15,12 @@ struct Command {
   PeriodOptions period;
 };
 
-// Either the command, or the exit status of a run that ends while parsing:
-// 0 after printing help to `out`, 2 after a usage error printed to `err`.
+// Either the command of one service, or a report over the configured
+// accounts, or the exit status of a run that ends while parsing: 0 after
+// printing help to `out`, 2 after a usage error printed to `err`.
 struct ParseOutcome {
   std::optional<Command> command;
+  std::optional<ReportRequest> report;
   int exit_status = 0;
 };
 

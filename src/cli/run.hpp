@@ -3,18 +3,28 @@
 #include <chrono>
 #include <functional>
 #include <iosfwd>
+#include <optional>
+#include <string>
 
 namespace plovrin::cli {
 
 // What a run touches outside itself: where the report and the error lines
-// go, and the clock that places the default window.
+// go, the clock that places the default window, the environment, and what
+// `report` needs to draw its progress.
 struct RunContext {
   std::ostream& out;
   std::ostream& err;
   std::function<std::chrono::system_clock::time_point()> now = std::chrono::system_clock::now;
+  std::function<std::optional<std::string>(const std::string&)> env = [](const std::string&) {
+    return std::optional<std::string>{};
+  };
+  bool err_is_terminal = false;
+  // Measures how long each account takes.
+  std::function<std::chrono::steady_clock::time_point()> stopwatch = std::chrono::steady_clock::now;
 };
 
-// The real ones: standard output, standard error and the system clock.
+// The real ones: standard output, standard error, the system clock and the
+// process environment.
 RunContext process_context();
 
 // The whole program: parse, settle the window, build the source, collect,

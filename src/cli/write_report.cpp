@@ -1,3 +1,4 @@
+#include <cli/run.hpp>
 #include <cli/write_report.hpp>
 
 #include <cerrno>
@@ -19,6 +20,14 @@ std::optional<std::string> write_report(std::ostream& out, const std::string& te
     return std::nullopt;
   }
   return error == 0 ? std::string("the output stream failed") : std::string(std::strerror(error));
+}
+
+bool report_written(const RunContext& context, const std::string& text) {
+  if (const auto reason = write_report(context.out, text)) {
+    context.err << "error: cannot write the report: " << *reason << '\n';
+    return false;
+  }
+  return true;
 }
 
 } // namespace plovrin::cli

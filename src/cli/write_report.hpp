@@ -12,4 +12,9 @@ namespace plovrin::cli {
 // is no longer wanted, which is no failure).
 std::optional<std::string> write_report(std::ostream& out, const std::string& text);
 
+// Writes the report with write_report; when that fails, says why on the
+// context's standard error and gives false.
+struct RunContext;
+bool report_written(const RunContext& context, const std::string& text);
+
 } // namespace plovrin::cli

@@ -1,4 +1,5 @@
 #include <net/http_client.hpp>
+#include <net/request_observer.hpp>
 #include <net/url.hpp>
 
 #include <curl/curl.h>
@@ -379,6 +380,7 @@ Response HttpClient::send(const Request& request) {
   impl_->too_large = false;
   impl_->configure(request, url, headers);
   const CURLcode code = curl_easy_perform(impl_->curl.get());
+  notify_request_sent();
   if (code != CURLE_OK) {
     impl_->response = Response{};
     impl_->fail(code);

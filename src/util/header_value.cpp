@@ -1,5 +1,6 @@
-#include <algorithm>
 #include <util/header_value.hpp>
+
+#include <algorithm>
 
 namespace plovrin::util {
 

@@ -1,8 +1,9 @@
+#include <util/text.hpp>
+
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
 #include <charconv>
-#include <util/text.hpp>
 
 namespace plovrin::util {
 

@@ -32,7 +32,8 @@ TEST(CommandLine, TopLevelHelpListsSubcommandsInOrder) {
 
 TEST(CommandLine, SubcommandHelpShowsEveryOptionText) {
   const std::string since = "Inclusive start as an ISO date/datetime (UTC). Default: 7 days ago.";
-  const std::string until = "Inclusive end as an ISO date/datetime (UTC). Default: today.";
+  const std::string until =
+      "Exclusive end as an ISO date/datetime (UTC). Default: tomorrow, so today is included.";
   const struct {
     const char* command;
     std::vector<std::string> texts;
@@ -42,6 +43,7 @@ TEST(CommandLine, SubcommandHelpShowsEveryOptionText) {
         "Anonymous access: public data only, no OAuth.",
         "OAuth token file path.",
         "--service",
+        "Launchpad instance: production or staging.",
         "production",
         "staging",
         "Launchpad web service root URL; overrides --service (e.g. a test instance)."}},
@@ -57,7 +59,8 @@ TEST(CommandLine, SubcommandHelpShowsEveryOptionText) {
         "--token-env VAR",
         "Env var holding the API token (see README for discovery order)."}},
       {"bts",
-       {"Email address used on Debian bugs (submitter/owner).",
+       {"ADDRESS",
+        "Email address used on Debian bugs (submitter/owner).",
         "Bug tracker web address used in bug links (default: https://bugs.debian.org).",
         "SOAP endpoint of the bug tracker (default: https://bugs.debian.org/cgi-bin/soap.cgi)."}},
   };
@@ -154,7 +157,7 @@ TEST(CommandLine, HelpCommandPrintsTheSameHelpAsTheHelpOption) {
 }
 
 TEST(CommandLine, MisspeltNamesAreNamedWithTheCloseMatch) {
-  const std::string top = "usage: plovrin [-h] {launchpad,github,gitlab,bts} ...\n";
+  const std::string top = "usage: plovrin [-h] {launchpad,github,gitlab,bts,report} ...\n";
   const struct {
     std::vector<std::string> args;
     std::string usage_start;

@@ -69,6 +69,8 @@ TEST(Run, ExitStatusFollowsHowTheRunEnded) {
   serve_gitlab(server);
   const std::string url = server.url();
   const std::string bare = "127.0.0.1:" + std::to_string(server.port());
+  MockServer broken;
+  broken.on("GET", "/api/v4/users", Reply{500, "{}"});
   const struct {
     const char* what;
     std::vector<std::string> args;
@@ -81,7 +83,7 @@ TEST(Run, ExitStatusFollowsHowTheRunEnded) {
        {"gitlab", "bob", "--url", url, "--token", "t"},
        2,
        "error: no GitLab user named 'bob' on " + url + "\n"},
-      {"no sub-command", {}, 2, "usage: plovrin [-h] {launchpad,github,gitlab,bts} ...\n"},
+      {"no sub-command", {}, 2, "usage: plovrin [-h] {launchpad,github,gitlab,bts,report} ...\n"},
       {"an unknown option", {"gitlab", "alice", "--colour"}, 2, "usage: plovrin gitlab [-h]"},
       {"an unknown service", {"sourceforge", "alice"}, 2, "usage: plovrin [-h]"},
       {"dates that make no window",
@@ -93,10 +95,14 @@ TEST(Run, ExitStatusFollowsHowTheRunEnded) {
        1,
        "error: --since must be an ISO date or date-time, not 'soon': use YYYY-MM-DD or "
        "YYYY-MM-DDTHH:MM[:SS][±HH:MM].\n"},
-      {"a failure outside the queries",
+      {"an address without a scheme",
        {"gitlab", "alice", "--url", bare, "--token", "t"},
+       2,
+       "usage: plovrin gitlab [-h]"},
+      {"a failure outside the queries",
+       {"gitlab", "alice", "--url", broken.url(), "--token", "t"},
        1,
-       "error: failed to fetch activity: "},
+       "error: failed to fetch activity: HTTP 500"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

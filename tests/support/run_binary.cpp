@@ -57,7 +57,7 @@ RunResult run_in_test_environment(const std::string& program,
       {"LANG", "C.UTF-8"},
   };
   // Sanitizer settings of the test run reach the binary too.
-  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"}) {
     if (const char* value = std::getenv(name)) {
       environment[name] = value;
     }

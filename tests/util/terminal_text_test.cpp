@@ -1,7 +1,8 @@
+#include <util/terminal_text.hpp>
+
 #include <gtest/gtest.h>
 
 #include <string>
-#include <util/terminal_text.hpp>
 
 namespace plovrin::util {
 namespace {

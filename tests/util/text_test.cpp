@@ -1,9 +1,10 @@
+#include <util/header_value.hpp>
+#include <util/text.hpp>
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
-#include <util/header_value.hpp>
-#include <util/text.hpp>
 #include <vector>
 
 namespace plovrin::util {

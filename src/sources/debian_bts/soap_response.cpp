@@ -1,12 +1,12 @@
 #include <sources/debian_bts/soap_response.hpp>
 #include <sources/debian_bts/soap_values.hpp>
 #include <sources/toolkit/text.hpp>
+#include <util/text.hpp>
 
 #include <pugixml.hpp>
 
 #include <map>
 #include <string>
-#include <util/text.hpp>
 
 namespace plovrin::sources::debian_bts {
 

@@ -1,11 +1,11 @@
 #include <sources/debian_bts/soap_errors.hpp>
 #include <sources/debian_bts/soap_values.hpp>
+#include <util/text.hpp>
 
 #include <unicode/unistr.h>
 
 #include <chrono>
 #include <cstdint>
-#include <util/text.hpp>
 
 namespace plovrin::sources::debian_bts {
 

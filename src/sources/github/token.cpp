@@ -1,7 +1,6 @@
 #include <net/url.hpp>
 #include <process/process.hpp>
 #include <sources/github/token.hpp>
-
 #include <util/text.hpp>
 
 namespace plovrin::sources::github {

@@ -1,6 +1,5 @@
 #include <net/url.hpp>
 #include <sources/gitlab/address.hpp>
-
 #include <util/text.hpp>
 
 namespace plovrin::sources::gitlab {

@@ -3,10 +3,10 @@
 #include <sources/gitlab/client.hpp>
 #include <sources/toolkit/fields.hpp>
 #include <sources/toolkit/token.hpp>
+#include <util/text.hpp>
 
 #include <algorithm>
 #include <chrono>
-#include <util/text.hpp>
 
 namespace plovrin::sources::gitlab {
 

@@ -9,10 +9,10 @@
 #include <sources/toolkit/listing.hpp>
 #include <sources/toolkit/merge.hpp>
 #include <sources/toolkit/text.hpp>
+#include <util/text.hpp>
 
 #include <array>
 #include <chrono>
-#include <util/text.hpp>
 
 namespace plovrin::sources::gitlab {
 

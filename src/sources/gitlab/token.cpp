@@ -1,8 +1,8 @@
 #include <sources/gitlab/address.hpp>
 #include <sources/gitlab/token.hpp>
+#include <util/text.hpp>
 
 #include <algorithm>
-#include <util/text.hpp>
 #include <vector>
 
 namespace plovrin::sources::gitlab {

@@ -3,6 +3,7 @@
 #include <sources/launchpad/credentials.hpp>
 #include <sources/toolkit/environment.hpp>
 #include <sources/toolkit/text.hpp>
+#include <util/text.hpp>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +14,6 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <util/text.hpp>
 #include <vector>
 
 namespace plovrin::sources::launchpad {

@@ -1,7 +1,6 @@
 #include <sources/launchpad/entries.hpp>
 #include <sources/toolkit/dates.hpp>
 #include <sources/toolkit/text.hpp>
-
 #include <util/text.hpp>
 
 namespace plovrin::sources::launchpad {

@@ -2,7 +2,6 @@
 #include <sources/launchpad/failure_description.hpp>
 #include <sources/toolkit/guard.hpp>
 #include <sources/toolkit/text.hpp>
-
 #include <util/text.hpp>
 
 namespace plovrin::sources::launchpad {

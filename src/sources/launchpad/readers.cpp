@@ -1,9 +1,9 @@
 #include <sources/launchpad/readers.hpp>
 #include <sources/toolkit/fields.hpp>
+#include <util/text.hpp>
 
 #include <cmath>
 #include <limits>
-#include <util/text.hpp>
 
 namespace plovrin::sources::launchpad {
 

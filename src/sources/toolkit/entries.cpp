@@ -1,5 +1,4 @@
 #include <sources/toolkit/entries.hpp>
-
 #include <util/terminal_text.hpp>
 
 namespace plovrin::sources {

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <util/terminal_text.hpp>
+
 #include <exception>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <util/terminal_text.hpp>
 #include <vector>
 
 namespace plovrin::sources {

@@ -1,11 +1,11 @@
 #include <sources/toolkit/text.hpp>
+#include <util/text.hpp>
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 #include <array>
 #include <cstdio>
-#include <util/text.hpp>
 
 namespace plovrin::sources {
 

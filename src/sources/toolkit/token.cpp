@@ -1,8 +1,8 @@
 #include <model/failure.hpp>
 #include <sources/toolkit/token.hpp>
+#include <util/header_value.hpp>
 
 #include <string>
-#include <util/header_value.hpp>
 
 namespace plovrin::sources {
 

@@ -336,9 +336,10 @@ TEST(GitLabEndToEnd, AddressWithoutSchemeSendsNothing) {
 
   const RunResult result = run_plovrin({"gitlab", "alice", "--url", bare, "--token", "secret"});
 
-  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.exit_code, 2);
   EXPECT_EQ(result.out, "");
-  EXPECT_THAT(result.err, StartsWith("error: failed to fetch activity: "));
+  EXPECT_THAT(result.err,
+              HasSubstr("error: --url must be an http:// or https:// address, not '" + bare + "'"));
   EXPECT_THAT(result.err, ::testing::Not(HasSubstr("secret")));
   EXPECT_TRUE(server.requests().empty());
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plovrin::cli {
+
+// Whether `value` is an absolute http:// or https:// address with a host.
+bool is_web_address(std::string_view value);
+
+// "{option} must be an http:// or https:// address, not '{value}'".
+std::string web_address_problem(const std::string& option, const std::string& value);
+
+} // namespace plovrin::cli

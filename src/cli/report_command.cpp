@@ -1,0 +1,131 @@
+#include <cli/account_run.hpp>
+#include <cli/period_name.hpp>
+#include <cli/progress.hpp>
+#include <cli/report_command.hpp>
+#include <cli/write_report.hpp>
+#include <config/account_token.hpp>
+#include <config/config_file.hpp>
+#include <net/request_observer.hpp>
+#include <report/render.hpp>
+
+#include <algorithm>
+#include <ostream>
+#include <thread>
+
+namespace plovrin::cli {
+
+namespace {
+
+using config::ConfiguredAccount;
+
+// The accounts named in the request, in file order; all when none is named.
+std::vector<ConfiguredAccount> chosen_accounts(const std::vector<ConfiguredAccount>& accounts,
+                                               const std::vector<std::string>& names,
+                                               const std::string& file) {
+  for (const auto& name : names) {
+    const bool known = std::any_of(accounts.begin(), accounts.end(), [&](const auto& configured) {
+      return configured.account.name == name;
+    });
+    if (!known) {
+      throw config::ConfigError(file + ": no account named '" + name + "'");
+    }
+  }
+  std::vector<ConfiguredAccount> chosen;
+  for (const auto& configured : accounts) {
+    if (names.empty() ||
+        std::find(names.begin(), names.end(), configured.account.name) != names.end()) {
+      chosen.push_back(configured);
+    }
+  }
+  return chosen;
+}
+
+} // namespace
+
+std::filesystem::path
+default_config_path(const std::function<std::optional<std::string>(const std::string&)>& env) {
+  const auto xdg = env("XDG_CONFIG_HOME");
+  const std::filesystem::path base =
+      xdg && !xdg->empty() ? std::filesystem::path(*xdg)
+                           : std::filesystem::path(env("HOME").value_or("")) / ".config";
+  return base / "plovrin" / "config.toml";
+}
+
+int run_report(const ReportRequest& request, const RunContext& context) {
+  const auto now = context.now();
+  const auto is_period = [now](const std::string& name) {
+    return named_period_window(name, now).has_value();
+  };
+  const std::string file =
+      request.config ? *request.config : default_config_path(context.env).string();
+  std::vector<ConfiguredAccount> accounts;
+  std::optional<std::string> period;
+  try {
+    const config::Config config = config::load_config(file, is_period);
+    accounts = chosen_accounts(config.accounts, request.names, file);
+    period = config.period;
+  } catch (const config::ConfigError& failure) {
+    context.err << "error: " << failure.what() << '\n';
+    return 2;
+  }
+  if (request.period_name) {
+    period = request.period_name;
+  } else if (request.period.since || request.period.until) {
+    period.reset();
+  }
+
+  Window window;
+  try {
+    if (period) {
+      const auto named = named_period_window(*period, now);
+      if (!named) {
+        context.err << "error: unknown period '" << *period << "'\n";
+        return 2;
+      }
+      window = *named;
+    } else {
+      window = resolve_period(request.period, now);
+    }
+  } catch (const PeriodError& failure) {
+    context.err << "error: " << failure.what() << '\n';
+    return 1;
+  }
+
+  std::vector<Progress::Line> lines;
+  for (const auto& configured : accounts) {
+    lines.push_back({configured.account.name, configured.account.service});
+  }
+  Progress progress(
+      context.err, context.err_is_terminal && !request.quiet, std::move(lines), context.stopwatch);
+
+  // Each thread writes only its own slot; the reports are read after join.
+  std::vector<std::string> blocks(accounts.size());
+  std::vector<char> failed(accounts.size(), 0);
+  {
+    std::vector<std::jthread> threads;
+    for (std::size_t index = 0; index < accounts.size(); ++index) {
+      threads.emplace_back([&, index] {
+        const net::ScopedRequestObserver counting(
+            [&progress, index] { progress.request_done(index); });
+        const Account account = config::account_with_token(accounts[index], context.env);
+        const AccountOutcome outcome = run_account(account, window);
+        failed[index] = outcome.error.has_value();
+        blocks[index] = report::format_report(
+            outcome.error ? error_report(account, window, *outcome.error) : outcome.report);
+        progress.finished(index, outcome.error.has_value());
+      });
+    }
+  }
+  progress.erase();
+
+  std::string text;
+  for (const auto& block : blocks) {
+    text += (text.empty() ? "" : "\n\n") + block;
+  }
+  if (!report_written(context, text)) {
+    return 1;
+  }
+  return std::any_of(failed.begin(), failed.end(), [](char f) { return f != 0; }) ? 1 : 0;
+}
+
+} // namespace plovrin::cli

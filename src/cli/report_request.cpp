@@ -1,0 +1,36 @@
+#include <CLI/CLI.hpp>
+#include <cli/report_request.hpp>
+
+namespace plovrin::cli {
+
+void add_report_command(CLI::App& app, ReportRequest& request) {
+  CLI::App* command = app.add_subcommand(
+      REPORT_COMMAND, "Every account of the config file (or those named), in one report.");
+  command->add_option("NAME", request.names, "Accounts to run (default: all).");
+  command
+      ->add_option("--config",
+                   request.config,
+                   "Config file (default: $XDG_CONFIG_HOME/plovrin/config.toml, else "
+                   "~/.config/plovrin/config.toml).")
+      ->type_name("FILE");
+  CLI::Option* since = command->add_option(
+      "--since",
+      request.period.since,
+      "Inclusive start as an ISO date/datetime (UTC). Default: the config's period, else 7 days "
+      "ago.");
+  CLI::Option* until = command->add_option(
+      "--until",
+      request.period.until,
+      "Exclusive end as an ISO date/datetime (UTC). Default: tomorrow, so today is included.");
+  command
+      ->add_option("--period",
+                   request.period_name,
+                   "A named window instead of --since/--until (UTC, weeks from Monday), e.g. "
+                   "last-week, 2024-W05, 2024-03, 2024-Q1.")
+      ->excludes(since)
+      ->excludes(until)
+      ->type_name("P");
+  command->add_flag("--quiet,-q", request.quiet, "No progress lines on a terminal.");
+}
+
+} // namespace plovrin::cli

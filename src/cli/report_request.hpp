@@ -1,0 +1,29 @@
+#pragma once
+
+#include <model/period.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+namespace plovrin::cli {
+
+inline constexpr const char* REPORT_COMMAND = "report";
+
+// What `plovrin report` is asked for.
+struct ReportRequest {
+  std::vector<std::string> names; // the accounts to run; empty: all of them
+  std::optional<std::string> config;
+  PeriodOptions period;
+  std::optional<std::string> period_name;
+  bool quiet = false;
+};
+
+// Declares the `report` sub-command, whose values land in `request`.
+void add_report_command(CLI::App& app, ReportRequest& request);
+
+} // namespace plovrin::cli

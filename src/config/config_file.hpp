@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cli/account.hpp>
+#include <model/failure.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plovrin::config {
+
+// A config file that cannot be used: "{file}:{line}:{column}: {what is wrong}".
+class ConfigError : public Failure {
+public:
+  explicit ConfigError(const std::string& message) : Failure("ConfigError", message) {}
+};
+
+// One `[[account]]`: the account, and where its token comes from when the
+// file says so. Tokens themselves never live in the file.
+struct ConfiguredAccount {
+  cli::Account account;
+  std::optional<std::string> token_env; // read instead of the usual variables
+  std::optional<std::vector<std::string>> token_command;
+};
+
+struct Config {
+  std::optional<std::string> period; // [defaults] period
+  std::vector<ConfiguredAccount> accounts;
+};
+
+// Whether a text names a period.
+using PeriodCheck = std::function<bool(const std::string&)>;
+
+// The config in `text`, read from `file` (named in messages). Raises ConfigError.
+Config parse_config(std::string_view text, const std::string& file, const PeriodCheck& is_period);
+
+// The config in `file`. Raises ConfigError, also when the file cannot be read.
+Config load_config(const std::filesystem::path& file, const PeriodCheck& is_period);
+
+} // namespace plovrin::config
