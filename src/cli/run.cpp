@@ -35,6 +35,9 @@ int run(int argc, const char* const* argv, const RunContext& context) {
   } catch (const sources::LookupFailure& failure) {
     err << "error: " << failure.what() << '\n';
     return 2;
+  } catch (const sources::SignInFailure& failure) {
+    err << "error: " << failure.what() << '\n';
+    return 1;
   } catch (const std::exception& failure) {
     err << "error: failed to fetch activity: " << failure.what() << '\n';
     return 1;

@@ -37,6 +37,13 @@ private:
 RunResult run_plovrin(const std::vector<std::string>& args,
                       const std::map<std::string, std::string>& env = {});
 
+// As run_plovrin, with standard input and standard error on a terminal of
+// their own (a pseudo-terminal that passes output through unchanged), as when
+// a person runs it; standard output stays a pipe. What the terminal showed is
+// in `err`.
+RunResult run_plovrin_on_terminal(const std::vector<std::string>& args,
+                                  const std::map<std::string, std::string>& env = {});
+
 // The content of a file; raises std::runtime_error when it cannot be read.
 std::string read_file(const std::filesystem::path& file);
 
