@@ -211,6 +211,16 @@ Reply merge_request_page(int iid, const std::string& next) {
   return Reply{200, "[" + merge_request(iid) + "]", "application/json", {{"x-next-page", next}}};
 }
 
+// Pages 1 to `count` of one merge request each, each announcing the next but
+// the last, which announces `after_last`.
+std::vector<Reply> numbered_pages(int count, const std::string& after_last) {
+  std::vector<Reply> pages;
+  for (int iid = 1; iid <= count; ++iid) {
+    pages.push_back(merge_request_page(iid, iid < count ? std::to_string(iid + 1) : after_last));
+  }
+  return pages;
+}
+
 TEST(GitLabEndToEnd, MergeRequestListingFollowsPagesUpToTheCap) {
   const struct {
     const char* what;
@@ -219,40 +229,13 @@ TEST(GitLabEndToEnd, MergeRequestListingFollowsPagesUpToTheCap) {
     std::size_t entries;
     std::string warning;
   } cases[] = {
-      {"three pages",
-       {merge_request_page(1, "2"), merge_request_page(2, "3"), merge_request_page(3, "")},
-       3,
-       3,
-       ""},
+      {"three pages", numbered_pages(3, ""), 3, 3, ""},
       {"always a next page",
-       {merge_request_page(1, "2"),
-        merge_request_page(2, "3"),
-        merge_request_page(3, "4"),
-        merge_request_page(4, "5"),
-        merge_request_page(5, "6"),
-        merge_request_page(6, "7"),
-        merge_request_page(7, "8"),
-        merge_request_page(8, "9"),
-        merge_request_page(9, "10"),
-        merge_request_page(10, "11"),
-        merge_request_page(11, "12")},
+       numbered_pages(11, "12"),
        10,
        10,
        "  MRs authored: stopped after 10 pages of 100\n"},
-      {"exactly ten pages",
-       {merge_request_page(1, "2"),
-        merge_request_page(2, "3"),
-        merge_request_page(3, "4"),
-        merge_request_page(4, "5"),
-        merge_request_page(5, "6"),
-        merge_request_page(6, "7"),
-        merge_request_page(7, "8"),
-        merge_request_page(8, "9"),
-        merge_request_page(9, "10"),
-        merge_request_page(10, "")},
-       10,
-       10,
-       ""},
+      {"exactly ten pages", numbered_pages(10, ""), 10, 10, ""},
       {"second page fails",
        {merge_request_page(1, "2"), Reply{500, R"({"message":"500 Internal Server Error"})"}},
        2,
