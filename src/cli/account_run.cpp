@@ -17,6 +17,9 @@ AccountOutcome run_account(const Account& account, const Window& window) {
         source->collect(account.user, window.since, window.until), std::nullopt, 0};
   } catch (const sources::LookupFailure& failure) {
     return AccountOutcome{{}, util::message_line("error: " + std::string(failure.what())), 2};
+  } catch (const sources::SignInFailure& failure) {
+    // Already says what to do; not a failure to fetch.
+    return AccountOutcome{{}, util::message_line("error: " + std::string(failure.what())), 1};
   } catch (const std::exception& failure) {
     return AccountOutcome{
         {},

@@ -13,6 +13,13 @@ public:
   explicit LookupFailure(const std::string& message) : Failure("LookupFailure", message) {}
 };
 
+// Signing in to the service cannot go on without the person: the message
+// says what to do (exit status 1, shown as it is, whenever it happens).
+class SignInFailure : public Failure {
+public:
+  explicit SignInFailure(const std::string& message) : Failure("SignInFailure", message) {}
+};
+
 // An answer the service sent in good order but not of the shape the program
 // relies on; inside a query's guard it becomes that query's warning.
 class UnexpectedResponse : public Failure {

@@ -3,7 +3,6 @@
 #include <sources/launchpad/fake_launchpad.hpp>
 #include <support/mock_server.hpp>
 #include <support/run_binary.hpp>
-#include <support/run_on_terminal.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,17 @@
 #include <process/process.hpp>
 #include <support/run_binary.hpp>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -42,11 +52,9 @@ fs::path TempDir::write(const std::string& name, const std::string& content, int
 
 namespace {
 
-// Runs `program` in the environment that run_plovrin describes.
-RunResult run_in_test_environment(const std::string& program,
-                                  const std::vector<std::string>& args,
-                                  const std::map<std::string, std::string>& env) {
-  const TempDir home;
+// The minimal environment of a run, with HOME below `home`.
+std::map<std::string, std::string>
+child_environment(const TempDir& home, const std::map<std::string, std::string>& env) {
   const fs::path empty_bin = home.path() / "empty-bin";
   fs::create_directories(empty_bin);
 
@@ -65,10 +73,57 @@ RunResult run_in_test_environment(const std::string& program,
   for (const auto& [name, value] : env) {
     environment[name] = value;
   }
+  return environment;
+}
 
+constexpr auto RUN_LIMIT = std::chrono::seconds(60);
+
+std::runtime_error system_error(const std::string& what) {
+  return std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+// A file descriptor closed when it goes.
+class Descriptor {
+public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() { close(); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+
+  int get() const { return fd_; }
+  void close() {
+    if (fd_ >= 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+
+private:
+  int fd_;
+};
+
+// Appends what `fd` has to `sink`; false once it has nothing more to give
+// (end of file, or EIO from a terminal whose other side is closed).
+bool drain(const Descriptor& fd, std::string& sink) {
+  std::array<char, 4096> buffer{};
+  const ssize_t count = ::read(fd.get(), buffer.data(), buffer.size());
+  if (count > 0) {
+    sink.append(buffer.data(), static_cast<std::size_t>(count));
+    return true;
+  }
+  return count < 0 && errno == EINTR;
+}
+
+} // namespace
+
+// Runs `program` in the environment that run_plovrin describes.
+RunResult run_in_test_environment(const std::string& program,
+                                  const std::vector<std::string>& args,
+                                  const std::map<std::string, std::string>& env) {
+  const TempDir home;
   process::ProcessOptions options;
-  options.timeout = std::chrono::seconds(60);
-  options.environment = environment;
+  options.timeout = RUN_LIMIT;
+  options.environment = child_environment(home, env);
   const process::ProcessResult run = process::run_process(program, args, options);
 
   RunResult result;
@@ -77,8 +132,6 @@ RunResult run_in_test_environment(const std::string& program,
   result.err = run.err;
   return result;
 }
-
-} // namespace
 
 RunResult run_plovrin(const std::vector<std::string>& args,
                       const std::map<std::string, std::string>& env) {
@@ -91,6 +144,88 @@ RunResult run_plovrin_redirected(const std::string& redirection,
   std::vector<std::string> shell_args{"-c", "exec \"$0\" \"$@\" " + redirection, PLOVRIN_BINARY};
   shell_args.insert(shell_args.end(), args.begin(), args.end());
   return run_in_test_environment("/bin/sh", shell_args, env);
+}
+
+RunResult run_plovrin_on_terminal(const std::vector<std::string>& args,
+                                  const std::map<std::string, std::string>& env) {
+  const TempDir home;
+  const Descriptor terminal(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+  std::array<char, 128> name{};
+  if (terminal.get() < 0 || ::grantpt(terminal.get()) != 0 || ::unlockpt(terminal.get()) != 0 ||
+      ::ptsname_r(terminal.get(), name.data(), name.size()) != 0) {
+    throw system_error("cannot open a pseudo-terminal");
+  }
+  Descriptor side(::open(name.data(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+  termios mode{};
+  if (side.get() < 0 || ::tcgetattr(side.get(), &mode) != 0) {
+    throw system_error("cannot open the pseudo-terminal's other side");
+  }
+  ::cfmakeraw(&mode);
+  ::tcsetattr(side.get(), TCSANOW, &mode);
+  std::array<int, 2> pipe_ends{};
+  if (::pipe2(pipe_ends.data(), O_CLOEXEC) != 0) {
+    throw system_error("cannot create a pipe");
+  }
+  const Descriptor out(pipe_ends[0]);
+  Descriptor out_write(pipe_ends[1]);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, side.get(), STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, out_write.get(), STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, side.get(), STDERR_FILENO);
+  std::vector<std::string> words{PLOVRIN_BINARY};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) {
+    argv.push_back(word.data());
+  }
+  argv.push_back(nullptr);
+  std::vector<std::string> lines;
+  for (const auto& [variable, value] : child_environment(home, env)) {
+    lines.push_back(variable + "=" + value);
+  }
+  std::vector<char*> envp;
+  for (std::string& line : lines) {
+    envp.push_back(line.data());
+  }
+  envp.push_back(nullptr);
+  pid_t pid = -1;
+  const int spawned =
+      ::posix_spawn(&pid, PLOVRIN_BINARY, &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    errno = spawned;
+    throw system_error("cannot start plovrin");
+  }
+  side.close();
+  out_write.close();
+
+  RunResult result;
+  const auto deadline = std::chrono::steady_clock::now() + RUN_LIMIT;
+  bool out_open = true;
+  bool terminal_open = true;
+  while ((out_open || terminal_open) && std::chrono::steady_clock::now() < deadline) {
+    std::array<pollfd, 2> fds{
+        {{out_open ? out.get() : -1, POLLIN, 0}, {terminal_open ? terminal.get() : -1, POLLIN, 0}}};
+    if (::poll(fds.data(), fds.size(), 100) <= 0) {
+      continue;
+    }
+    if (fds[0].revents != 0) {
+      out_open = drain(out, result.out);
+    }
+    if (fds[1].revents != 0) {
+      terminal_open = drain(terminal, result.err);
+    }
+  }
+  if (out_open || terminal_open) {
+    ::kill(pid, SIGKILL);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  result.exit_code = WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
+  return result;
 }
 
 std::string read_file(const fs::path& file) {

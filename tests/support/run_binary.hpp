@@ -39,6 +39,13 @@ RunResult run_plovrin(const std::vector<std::string>& args,
 
 // As run_plovrin, with the binary's standard output sent where the shell
 // redirection `redirection` says: ">/dev/full", or ">&-" to close it.
+// As run_plovrin, with standard input and standard error on a terminal of
+// their own (a pseudo-terminal that passes output through unchanged), as when
+// a person runs it; standard output stays a pipe. What the terminal showed is
+// in `err`.
+RunResult run_plovrin_on_terminal(const std::vector<std::string>& args,
+                                  const std::map<std::string, std::string>& env = {});
+
 RunResult run_plovrin_redirected(const std::string& redirection,
                                  const std::vector<std::string>& args,
                                  const std::map<std::string, std::string>& env = {});

@@ -24,6 +24,15 @@ json require_list(json value, std::string_view what) {
   return value;
 }
 
+// The `total_count` of a search answer, when it is a count.
+std::optional<std::size_t> total_count(const json& body) {
+  const auto count = body.find("total_count");
+  if (count == body.end() || !count->is_number_unsigned()) {
+    return std::nullopt;
+  }
+  return count->get<std::size_t>();
+}
+
 } // namespace
 
 net::HttpOptions client_options(const std::string& root, const std::optional<std::string>& token) {
@@ -41,21 +50,21 @@ net::HttpOptions client_options(const std::string& root, const std::optional<std
   return options;
 }
 
-std::optional<json> GitHubSource::_search_issues(const std::string& query) {
+SearchPage GitHubSource::_search_issues(const std::string& query) {
   const net::Query params = {{"q", query}, {"per_page", std::string(PER_PAGE)}};
   json body = net::parse_json(_client.get("/search/issues", params).body);
   if (!body.is_object()) {
     throw UnexpectedResponse(std::string("expected a search result object, got ") +
                              body.type_name());
   }
+  SearchPage page{json::array(), total_count(body)};
   const auto items = body.find("items");
-  if (items == body.end()) {
-    return json::array();
+  if (items != body.end()) {
+    page.items = items->is_null()
+                     ? std::nullopt
+                     : std::optional<json>(require_list(std::move(*items), "search hits"));
   }
-  if (items->is_null()) {
-    return std::nullopt;
-  }
-  return require_list(std::move(*items), "search hits");
+  return page;
 }
 
 json GitHubSource::_get_user_repos(const std::string& username) {

@@ -2,6 +2,7 @@
 #include <sources/github/entries.hpp>
 #include <sources/github/failure_description.hpp>
 #include <sources/github/source.hpp>
+#include <sources/github/token.hpp>
 #include <sources/toolkit/dates.hpp>
 #include <sources/toolkit/fields.hpp>
 #include <sources/toolkit/guard.hpp>
@@ -23,10 +24,6 @@ namespace plovrin::sources::github {
 namespace {
 
 constexpr std::size_t MAX_COMMIT_LISTINGS = 20;
-
-constexpr std::string_view MISSING_TOKEN_WARNING =
-    "no GitHub token found (set GITHUB_TOKEN or run `gh auth login`); anonymous rate limit is "
-    "60 req/hour";
 
 struct IssueQuery {
   std::string_view role;
@@ -56,11 +53,18 @@ ActivityReport GitHubSource::collect(const std::string& username, DateTime since
   const std::string iso_since = iso_text(since) + "Z";
   const std::string iso_until = iso_text(until) + "Z";
 
+  std::vector<std::string> cut_short;
   const auto search = [&](const std::string& label, const std::string& query) {
-    return objects_of(
-        guard,
-        label,
-        guard.safe(label, [&] { return _search_issues(query); }).value_or(std::nullopt));
+    auto page = guard.safe(label, [&] { return _search_issues(query); });
+    if (!page) {
+      return std::vector<json>{};
+    }
+    const std::size_t shown = page->items ? page->items->size() : 0;
+    if (page->total_count && *page->total_count > shown) {
+      cut_short.push_back(label + ": showing " + std::to_string(shown) + " of " +
+                          std::to_string(*page->total_count) + " (first page only)");
+    }
+    return objects_of(guard, label, std::move(page->items));
   };
 
   std::vector<ActivityEntry> authored;
@@ -134,8 +138,15 @@ ActivityReport GitHubSource::collect(const std::string& username, DateTime since
     commit_entries.push_back(commit_entry(full_name, commit));
   }
 
+  for (std::string& note : cut_short) {
+    guard.add_warning(std::move(note));
+  }
+  if (active_repos.size() > MAX_COMMIT_LISTINGS) {
+    guard.add_warning("commits: listed for " + std::to_string(MAX_COMMIT_LISTINGS) + " of " +
+                      std::to_string(active_repos.size()) + " active repositories");
+  }
   if (!_token || _token->empty()) {
-    guard.add_warning_first(std::string(MISSING_TOKEN_WARNING));
+    guard.add_warning_first(missing_token_warning(_root));
   }
   return ActivityReport{
       .source = name(),

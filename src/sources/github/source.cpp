@@ -6,7 +6,7 @@
 namespace plovrin::sources::github {
 
 GitHubSource::GitHubSource(GitHubOptions options)
-    : _token(choose_token(options)),
-      _client(client_options(net::without_trailing_slashes(options.api_url), _token)) {}
+    : _root(net::without_trailing_slashes(options.api_url)), _token(choose_token(options)),
+      _client(client_options(_root, _token)) {}
 
 } // namespace plovrin::sources::github

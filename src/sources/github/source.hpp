@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,14 @@ struct GitHubOptions {
   Environment environment = env_var;
 };
 
+// What one search request gives: the hits of its only page (nothing when the
+// service sends `items` as null) and how many the service counted in all
+// (nothing when it does not say).
+struct SearchPage {
+  std::optional<nlohmann::json> items;
+  std::optional<std::size_t> total_count;
+};
+
 class GitHubSource : public ActivitySource {
 public:
   explicit GitHubSource(GitHubOptions options = {});
@@ -31,8 +40,8 @@ public:
   ActivityReport collect(const std::string& username, DateTime since, DateTime until) override;
 
 private:
-  // The hits of one search; nothing when the service sends `items` as null.
-  std::optional<nlohmann::json> _search_issues(const std::string& query);
+  // The first page of one search.
+  SearchPage _search_issues(const std::string& query);
   nlohmann::json _get_user_repos(const std::string& username);
   nlohmann::json _get_commits(const std::string& owner,
                               const std::string& repo,
@@ -40,6 +49,8 @@ private:
                               const std::string& since_iso,
                               const std::string& until_iso);
 
+  // The API root, without trailing slashes.
+  std::string _root;
   std::optional<std::string> _token;
   net::HttpClient _client;
 };

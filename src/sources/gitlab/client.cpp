@@ -55,13 +55,13 @@ net::Response Client::get(const std::string& path, const net::Query& params) {
   return _http.get(path, params);
 }
 
-std::vector<json> Client::paginate(const std::string& path, const net::Query& params) {
+Listing Client::paginate(const std::string& path, const net::Query& params) {
   net::Query query = params;
-  set_param(query, "per_page", "100");
+  set_param(query, "per_page", std::to_string(PAGE_SIZE));
   if (!has_param(query, "page")) {
     query.emplace_back("page", "1");
   }
-  std::vector<json> items;
+  Listing listing;
   for (int request = 0; request < MAX_PAGES; ++request) {
     const net::Response response = get(path, query);
     json body = net::parse_json(response.body);
@@ -69,16 +69,17 @@ std::vector<json> Client::paginate(const std::string& path, const net::Query& pa
       break;
     }
     for (auto& item : body) {
-      items.push_back(std::move(item));
+      listing.items.push_back(std::move(item));
     }
     const auto next = response.headers.get("x-next-page");
     const auto page = next ? util::parse_integer(*next) : std::nullopt;
     if (!page) {
       break;
     }
+    listing.cut_short = request + 1 == MAX_PAGES;
     set_param(query, "page", std::to_string(*page));
   }
-  return items;
+  return listing;
 }
 
 const json& Client::project(const json& project_id) {

@@ -13,6 +13,14 @@
 namespace plovrin::sources::gitlab {
 
 inline constexpr int MAX_PAGES = 10;
+inline constexpr int PAGE_SIZE = 100;
+
+// The items of a listing, and whether it was cut short: MAX_PAGES were read
+// while the service still announced a next page.
+struct Listing {
+  std::vector<nlohmann::json> items;
+  bool cut_short = false;
+};
 
 // A time as the REST API takes it in a query: whole seconds in UTC, a
 // fraction dropped and never rounded up.
@@ -30,8 +38,9 @@ public:
   net::Response get(const std::string& path, const net::Query& params = {});
 
   // Every item of a listing, following X-Next-Page for at most MAX_PAGES
-  // requests of 100 items; a failure on any page fails the whole listing.
-  std::vector<nlohmann::json> paginate(const std::string& path, const net::Query& params = {});
+  // requests of PAGE_SIZE items; a failure on any page fails the whole
+  // listing.
+  Listing paginate(const std::string& path, const net::Query& params = {});
 
   // The project with that id, asked for once per run. A project that cannot
   // be read only costs its path and links, so it reads as an empty object.

@@ -81,9 +81,23 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
   const std::string since_text = iso_utc(since);
   const std::string until_text = iso_utc(until);
   Guard guard(describe_gitlab_failure);
+  std::vector<std::string> cut_short;
+  // The items of a listing, none when it failed; a listing cut short is
+  // noted for the warnings.
+  const auto listed = [&](const std::string& label, const auto& request) {
+    auto listing = guard.safe(label, request);
+    if (!listing) {
+      return std::vector<json>{};
+    }
+    if (listing->cut_short) {
+      cut_short.push_back(label + ": stopped after " + std::to_string(MAX_PAGES) + " pages of " +
+                          std::to_string(PAGE_SIZE));
+    }
+    return objects_only(guard, label, std::move(listing->items));
+  };
 
   std::vector<ActivityEntry> merge_requests;
-  const auto authored = guard.safe("MRs authored", [&] {
+  const auto authored = listed("MRs authored", [&] {
     return _client.paginate("/merge_requests",
                             {{"scope", "all"},
                              {"author_id", user_id},
@@ -92,21 +106,20 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
                              {"order_by", "created_at"},
                              {"sort", "desc"}});
   });
-  for (const json& merge_request :
-       objects_only(guard, "MRs authored", authored.value_or(std::vector<json>{}))) {
+  for (const json& merge_request : authored) {
     merge_requests.push_back(merge_request_entry(merge_request));
   }
 
   // The service filters events by whole days, both ends excluded, so ask for
   // a day more on each side and test the exact window here.
   constexpr auto day = std::chrono::hours(24);
-  const auto events = guard.safe("events", [&] {
+  auto events = listed("events", [&] {
     return _client.paginate(
         "/users/" + net::encode_path_segment(user_id) + "/events",
         {{"after", date_text(since - day)}, {"before", date_text(until + day)}, {"sort", "desc"}});
   });
   std::vector<json> kept;
-  for (json& event : objects_only(guard, "events", events.value_or(std::vector<json>{}))) {
+  for (json& event : events) {
     if (in_window(
             parse_json_timestamp(default_if_missing(event, "created_at", nullptr)), since, until)) {
       kept.push_back(std::move(event));
@@ -127,8 +140,7 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
   KeyedMerge<IssueRecord> issue_map;
   for (const IssueQuery& query : ISSUE_QUERIES) {
     const std::string field = query.date_field;
-    const std::string label = "issues (" + std::string(query.role) + ")";
-    const auto issues = guard.safe(label, [&] {
+    const auto issues = listed("issues (" + std::string(query.role) + ")", [&] {
       return _client.paginate("/issues",
                               {{"scope", "all"},
                                {query.filter, user_id},
@@ -137,7 +149,7 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
                                {"order_by", "updated_at"},
                                {"sort", "desc"}});
     });
-    for (const json& issue : objects_only(guard, label, issues.value_or(std::vector<json>{}))) {
+    for (const json& issue : issues) {
       issue_map.add(issue_key(issue), query.role, [&] { return issue_record(issue); });
     }
   }
@@ -146,8 +158,11 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
     issue_entries.push_back(issue_entry(record.item, record.roles));
   }
 
+  for (std::string& note : cut_short) {
+    guard.add_warning(std::move(note));
+  }
   if (!_token) {
-    guard.add_warning_first(missing_token_warning(host_of(_base_url)));
+    guard.add_warning_first(missing_token_warning(host_of(_base_url), _token_note));
   }
   return ActivityReport{name(),
                         username,

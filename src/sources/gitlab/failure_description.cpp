@@ -11,13 +11,15 @@ std::string describe_gitlab_failure(const std::exception& failure) {
   });
 }
 
-std::string missing_token_warning(std::string_view host) {
+std::string missing_token_warning(std::string_view host,
+                                  const std::optional<std::string>& token_env_note) {
   const auto derived = token_variable_for(host);
   const std::string suggested = derived && *derived != "GITLAB_TOKEN"
                                     ? *derived + " or GITLAB_TOKEN"
                                     : std::string("GITLAB_TOKEN");
-  return "no GitLab token found (set " + suggested +
-         "); unauthenticated access is heavily rate-limited";
+  const std::string warning = "no GitLab token found (set " + suggested +
+                              "); unauthenticated access is heavily rate-limited";
+  return token_env_note ? warning + "; --token-env: " + *token_env_note : warning;
 }
 
 } // namespace plovrin::sources::gitlab

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,9 @@ namespace plovrin::sources::gitlab {
 // later; other failures as "{kind}: {message}".
 std::string describe_gitlab_failure(const std::exception& failure);
 
-// The first warning of a run without a token, naming the variables to set.
-std::string missing_token_warning(std::string_view host);
+// The first warning of a run without a token, naming the variables to set
+// and, when there is one, why the variable named by --token-env gave none.
+std::string missing_token_warning(std::string_view host,
+                                  const std::optional<std::string>& token_env_note);
 
 } // namespace plovrin::sources::gitlab

@@ -9,6 +9,7 @@ GitLabSource::GitLabSource(GitLabOptions options)
       _token(options.token && !options.token->empty()
                  ? options.token
                  : discover_token(_base_url, options.token_env, options.environment)),
+      _token_note(token_env_note(options.token_env, options.environment)),
       _client(_base_url, _token) {}
 
 } // namespace plovrin::sources::gitlab

@@ -43,6 +43,8 @@ public:
 private:
   std::string _base_url;
   std::optional<std::string> _token;
+  // Why the variable named by --token-env gave no token, for the warning.
+  std::optional<std::string> _token_note;
   Client _client;
 };
 

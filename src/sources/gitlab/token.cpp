@@ -1,18 +1,21 @@
 #include <sources/gitlab/address.hpp>
+#include <sources/gitlab/source.hpp>
 #include <sources/gitlab/token.hpp>
 #include <util/text.hpp>
-
-#include <algorithm>
-#include <vector>
 
 namespace plovrin::sources::gitlab {
 
 namespace {
 
-void add_once(std::vector<std::string>& names, const std::string& name) {
-  if (std::find(names.begin(), names.end(), name) == names.end()) {
-    names.push_back(name);
-  }
+constexpr const char* GITLAB_TOKEN = "GITLAB_TOKEN";
+
+std::optional<std::string> token_in(const Environment& environment, const std::string& name) {
+  auto value = environment(name);
+  return value && !value->empty() ? value : std::nullopt;
+}
+
+bool names_a_variable(const std::optional<std::string>& token_env) {
+  return token_env && !token_env->empty();
 }
 
 } // namespace
@@ -25,23 +28,43 @@ std::optional<std::string> token_variable_for(std::string_view host) {
   return util::upper_case(label) + "_TOKEN";
 }
 
+std::string gitlab_token_host(const Environment& environment) {
+  const auto named = environment("GITLAB_HOST");
+  return named && !named->empty() ? host_of(*named) : PUBLIC_HOST;
+}
+
 std::optional<std::string> discover_token(const std::string& base_url,
                                           const std::optional<std::string>& token_env,
                                           const Environment& environment) {
-  std::vector<std::string> candidates;
-  if (token_env && !token_env->empty()) {
-    add_once(candidates, *token_env);
-  }
-  if (auto derived = token_variable_for(host_of(base_url))) {
-    add_once(candidates, *derived);
-  }
-  add_once(candidates, "GITLAB_TOKEN");
-  for (const auto& name : candidates) {
-    if (auto value = environment(name); value && !value->empty()) {
-      return value;
+  if (names_a_variable(token_env)) {
+    if (auto chosen = token_in(environment, *token_env)) {
+      return chosen;
     }
   }
+  const std::string host = host_of(base_url);
+  // GITLAB_TOKEN belongs to the host of GITLAB_HOST even where a host's own
+  // name would derive it (gitlab.example.org).
+  if (const auto derived = token_variable_for(host); derived && *derived != GITLAB_TOKEN) {
+    if (auto own = token_in(environment, *derived)) {
+      return own;
+    }
+  }
+  if (!host.empty() && host == gitlab_token_host(environment)) {
+    return token_in(environment, GITLAB_TOKEN);
+  }
   return std::nullopt;
+}
+
+std::optional<std::string> token_env_note(const std::optional<std::string>& token_env,
+                                          const Environment& environment) {
+  if (!names_a_variable(token_env)) {
+    return std::nullopt;
+  }
+  const auto value = environment(*token_env);
+  if (!value) {
+    return *token_env + " is not set";
+  }
+  return value->empty() ? std::optional<std::string>(*token_env + " is empty") : std::nullopt;
 }
 
 } // namespace plovrin::sources::gitlab

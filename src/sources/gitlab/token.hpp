@@ -12,10 +12,21 @@ namespace plovrin::sources::gitlab {
 // upper-cased, followed by "_TOKEN". Nothing when that label is empty.
 std::optional<std::string> token_variable_for(std::string_view host);
 
-// The first variable that is set and not empty among `token_env`, the one
-// named after the instance and GITLAB_TOKEN, each tried once in that order.
+// The host GITLAB_TOKEN belongs to: the one GITLAB_HOST names (a host or an
+// address), gitlab.com when it is unset or empty; in lower case.
+std::string gitlab_token_host(const Environment& environment);
+
+// The first token that is set and not empty among: the variable named by
+// `token_env` (the person chose it, so it goes wherever they point it), the
+// one named after the instance's host, and GITLAB_TOKEN when the instance is
+// on the host it belongs to. A token never goes to a host it was not meant for.
 std::optional<std::string> discover_token(const std::string& base_url,
                                           const std::optional<std::string>& token_env,
+                                          const Environment& environment);
+
+// Why the variable named by `token_env` gave no token: "NAME is not set" or
+// "NAME is empty"; nothing when none was named or it holds a token.
+std::optional<std::string> token_env_note(const std::optional<std::string>& token_env,
                                           const Environment& environment);
 
 } // namespace plovrin::sources::gitlab

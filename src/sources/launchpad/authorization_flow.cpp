@@ -3,6 +3,8 @@
 #include <net/json.hpp>
 #include <sources/launchpad/authorization_flow.hpp>
 #include <sources/launchpad/credentials.hpp>
+#include <sources/source.hpp>
+#include <sources/toolkit/browser.hpp>
 
 #include <map>
 #include <ostream>
@@ -49,18 +51,26 @@ AccessToken request_token(net::HttpClient& site, const std::string& consumer_key
 
 AccessToken authorize(const std::string& web_root,
                       const std::string& consumer_key,
-                      std::ostream& prompt,
-                      FlowTiming timing) {
+                      const Interaction& interaction) {
+  if (!interaction.is_terminal()) {
+    throw SignInFailure("Launchpad sign-in needs a terminal: run `plovrin launchpad USER` once "
+                        "interactively, or use --anonymous");
+  }
+  std::ostream& prompt = interaction.prompt;
+  const FlowTiming& timing = interaction.timing;
   net::HttpClient site(net::HttpOptions{web_root, {{"Accept", "application/json"}}});
   const AccessToken pending = request_token(site, consumer_key);
 
   // Read access is all the report needs, so nothing more is asked for.
+  const std::string address = web_root +
+                              "+authorize-token?oauth_token=" + oauth_encode(pending.token) +
+                              "&allow_permission=READ_PUBLIC&allow_permission=READ_PRIVATE";
   prompt << "To let " << consumer_key
          << " read Launchpad on your behalf, open this address in a web browser and authorise "
             "it:\n\n    "
-         << web_root << "+authorize-token?oauth_token=" << oauth_encode(pending.token)
-         << "&allow_permission=READ_PUBLIC&allow_permission=READ_PRIVATE\n\n"
+         << address << "\n\n"
          << "Waiting for the authorisation (at most 15 minutes)..." << std::endl;
+  open_in_browser(address, interaction.environment, timing.browser);
 
   net::Request exchange;
   exchange.method = "POST";

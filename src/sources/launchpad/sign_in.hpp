@@ -3,7 +3,7 @@
 #include <sources/launchpad/authorization_flow.hpp>
 #include <sources/launchpad/client.hpp>
 
-#include <iosfwd>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,14 +15,30 @@ namespace plovrin::sources::launchpad {
 std::unique_ptr<WebService> login_anonymously(const std::string& application_name,
                                               const ServiceRoot& root);
 
+// A signed-in client, and where its token came from.
+struct Login {
+  std::unique_ptr<WebService> service;
+  // The file the token was read from; nothing when it was granted in this run.
+  std::optional<std::filesystem::path> stored_in;
+};
+
 // A client that acts for the person who runs the program, with the OAuth
 // token kept in `credentials_file` (or the default store). Without one, the
-// person authorises the application in a web browser first; `prompt` tells
-// them how, `timing` paces the wait, and the token is stored for later runs.
-std::unique_ptr<WebService> login_with(const std::string& application_name,
-                                       const ServiceRoot& root,
-                                       const std::optional<std::string>& credentials_file,
-                                       std::ostream& prompt,
-                                       FlowTiming timing = {});
+// person authorises the application first (see `authorize`) and the token is
+// stored for later runs.
+Login login_with(const std::string& application_name,
+                 const ServiceRoot& root,
+                 const std::optional<std::string>& credentials_file,
+                 const Interaction& interaction);
+
+// After the service refused the token stored in `stored_in` (expired or
+// revoked): on a terminal the person authorises the application anew and the
+// file is replaced; otherwise SignInFailure says how to mend it, naming
+// `username` in the command to run.
+std::unique_ptr<WebService> login_again(const std::string& application_name,
+                                        const ServiceRoot& root,
+                                        const std::filesystem::path& stored_in,
+                                        const std::string& username,
+                                        const Interaction& interaction);
 
 } // namespace plovrin::sources::launchpad

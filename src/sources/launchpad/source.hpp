@@ -2,8 +2,10 @@
 
 #include <sources/launchpad/authorization_flow.hpp>
 #include <sources/launchpad/entry.hpp>
+#include <sources/launchpad/service_root.hpp>
 #include <sources/source.hpp>
 
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -24,6 +26,11 @@ struct LaunchpadOptions {
   // carries the report alone.
   std::reference_wrapper<std::ostream> prompt = std::cerr;
   FlowTiming sign_in_timing;
+  // Whether a person is there to sign in: without one the sign-in fails
+  // with what to do instead of waiting for nobody.
+  TerminalCheck is_terminal = standard_streams_are_terminals;
+  // Tells whether a graphical session can show the sign-in address.
+  Environment environment = env_var;
 };
 
 // Merge proposals, reviews, git repositories and bugs of one Launchpad
@@ -44,16 +51,15 @@ public:
   Entry get_person(const std::string& username);
 
 private:
-  std::unique_ptr<WebService> _connect() const;
+  // The person, signing in again when the service refuses stored credentials.
+  std::optional<Entry> _find_person(const std::string& username);
 
-  std::string _service;
-  bool _anonymous;
+  ServiceRoot _root;
   std::string _application_name;
-  std::optional<std::string> _credentials_file;
-  std::optional<std::string> _service_root;
-  std::reference_wrapper<std::ostream> _prompt;
-  FlowTiming _sign_in_timing;
+  Interaction _interaction;
   std::unique_ptr<WebService> _lp;
+  // The file the token was read from, until the service has accepted it.
+  std::optional<std::filesystem::path> _unconfirmed_credentials;
 };
 
 } // namespace plovrin::sources::launchpad

@@ -231,9 +231,59 @@ TEST(GitHubCollect, CommitListingsGoToTheFirstTwentyActiveRepositoriesOnly) {
                                          {"per_page", "100"}}));
     }
   }
-  // The listings not routed answer 404; each is its own warning.
-  EXPECT_EQ(report.warnings.size(), expected_paths.size());
+  // The listings not routed answer 404; each is its own warning, and the
+  // repositories left without a listing are said after them.
+  EXPECT_EQ(report.warnings.size(), expected_paths.size() + 1);
   EXPECT_EQ(report.warnings.front(), "commits (alice/r01): HTTP 404");
+  EXPECT_EQ(report.warnings.back(), "commits: listed for 20 of 25 active repositories");
+}
+
+TEST(GitHubCollect, CommitListingsForEveryActiveRepositoryAreNotACut) {
+  json repos = json::array();
+  for (int i = 1; i <= 22; ++i) {
+    // Two of them were pushed before the window, so twenty are active.
+    repos.push_back(repo("alice/r" + std::to_string(i),
+                         i <= 2 ? "2024-04-01T00:00:00Z" : "2024-05-02T00:00:00Z"));
+  }
+  MockServer server;
+  route_searches(server, {});
+  server.on("GET", "/users/alice/repos", json_reply(repos));
+  for (int i = 3; i <= 22; ++i) {
+    server.on("GET", "/repos/alice/r" + std::to_string(i) + "/commits", json_reply(json::array()));
+  }
+
+  const ActivityReport report = collect_from(server);
+
+  EXPECT_EQ(paths_of(server.requests(), "/repos/").size(), 20u);
+  EXPECT_TRUE(report.warnings.empty()) << ::testing::PrintToString(report.warnings);
+}
+
+TEST(GitHubCollect, SearchesCountingMoreThanTheyGaveAreSaidAfterTheFailedQueries) {
+  const json two_hits = json::array({{{"number", 1},
+                                      {"title", "one"},
+                                      {"html_url", "https://github.com/o/r/pull/1"},
+                                      {"state", "open"}},
+                                     {{"number", 2},
+                                      {"title", "two"},
+                                      {"html_url", "https://github.com/o/r/pull/2"},
+                                      {"state", "open"}}});
+  MockServer server;
+  route_searches(server,
+                 {{"authored", json_reply({{"total_count", 250}, {"items", two_hits}})},
+                  {"reviewed", json_reply({{"total_count", 2}, {"items", two_hits}})},
+                  {"reported", json_reply({{"message", "boom"}}, 500)},
+                  {"commented", json_reply({{"total_count", 7}, {"items", nullptr}})},
+                  {"assigned", json_reply({{"total_count", "many"}, {"items", json::array()}})}});
+  server.on("GET", "/users/alice/repos", json_reply({{"message", "boom"}}, 500));
+
+  const ActivityReport report = collect_from(server);
+
+  EXPECT_EQ(entries_of(report, "Pull requests authored").size(), 2u);
+  EXPECT_EQ(report.warnings,
+            (std::vector<std::string>{"issues (reported): HTTP 500",
+                                      "repositories: HTTP 500",
+                                      "PRs authored: showing 2 of 250 (first page only)",
+                                      "issues (commented): showing 0 of 7 (first page only)"}));
 }
 
 TEST(GitHubCollect, CommitsOfAllRepositoriesAreOrderedNewestFirst) {

@@ -19,9 +19,13 @@ namespace {
 
 using nlohmann::json;
 
-const std::string MISSING_TOKEN =
-    "no GitHub token found (set GITHUB_TOKEN or run `gh auth login`); anonymous rate limit is 60 "
-    "req/hour";
+// The warning of a run without a token against the mock, which stands for a
+// server other than github.com.
+std::string missing_token(const MockServer& server) {
+  return "no GitHub token found (set GH_ENTERPRISE_TOKEN or run `gh auth login --hostname "
+         "127.0.0.1:" +
+         std::to_string(server.port()) + "`); anonymous rate limit is 60 req/hour";
+}
 const std::string WARNINGS_HEADING = "Warnings (partial data — some queries failed):";
 
 std::vector<std::string> github_args(const MockServer& server,
@@ -112,7 +116,7 @@ TEST(GitHubEndToEnd, AnonymousRunSendsNoTokenAndWarnsAboutItFirst) {
 
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  EXPECT_TRUE(run.out.ends_with("\n\n" + WARNINGS_HEADING + "\n  " + MISSING_TOKEN +
+  EXPECT_TRUE(run.out.ends_with("\n\n" + WARNINGS_HEADING + "\n  " + missing_token(server) +
                                 "\n  PRs authored: HTTP 500\n  repositories: HTTP 500\n"))
       << run.out;
   const std::vector<RecordedRequest> requests = server.requests();
@@ -153,29 +157,41 @@ TEST(GitHubEndToEnd, TokenIsTakenFromOptionEnvironmentOrGh) {
        true},
       {"gh is killed by a signal", "kill -9 $$", {}, {}, std::nullopt, true},
       {"no gh on the search path", std::nullopt, {}, {}, std::nullopt, false},
-      {"GITHUB_TOKEN wins over gh",
+      {"GH_ENTERPRISE_TOKEN wins over gh",
        "printf 'gho_from_gh\\n'",
-       {{"GITHUB_TOKEN", "env_token"}},
+       {{"GH_ENTERPRISE_TOKEN", "env_token"}, {"GITHUB_ENTERPRISE_TOKEN", "other"}},
        {},
        "Bearer env_token",
        false},
-      {"empty GITHUB_TOKEN falls through to gh",
+      {"empty GH_ENTERPRISE_TOKEN falls through to GITHUB_ENTERPRISE_TOKEN",
        "printf 'gho_from_gh\\n'",
-       {{"GITHUB_TOKEN", ""}},
+       {{"GH_ENTERPRISE_TOKEN", ""}, {"GITHUB_ENTERPRISE_TOKEN", "env_token"}},
+       {},
+       "Bearer env_token",
+       false},
+      {"empty GITHUB_ENTERPRISE_TOKEN falls through to gh",
+       "printf 'gho_from_gh\\n'",
+       {{"GITHUB_ENTERPRISE_TOKEN", ""}},
        {},
        "Bearer gho_from_gh",
        true},
       {"--token wins over everything",
        "printf 'gho_from_gh\\n'",
-       {{"GITHUB_TOKEN", "env_token"}},
+       {{"GITHUB_ENTERPRISE_TOKEN", "env_token"}},
        {"--token", "option_token"},
        "Bearer option_token",
        false},
       {"empty --token is no token",
        "printf 'gho_from_gh\\n'",
-       {{"GITHUB_TOKEN", "env_token"}},
+       {{"GITHUB_ENTERPRISE_TOKEN", "env_token"}},
        {"--token", ""},
        "Bearer env_token",
+       false},
+      {"github.com's variables stay away from another server",
+       std::nullopt,
+       {{"GH_TOKEN", "canary_gh_token"}, {"GITHUB_TOKEN", "canary_github_token"}},
+       {},
+       std::nullopt,
        false},
   };
   for (const DiscoveryCase& c : cases) {
@@ -198,7 +214,8 @@ TEST(GitHubEndToEnd, TokenIsTakenFromOptionEnvironmentOrGh) {
     for (const RecordedRequest& request : requests) {
       expect_own_headers(request, c.authorization);
     }
-    EXPECT_EQ(run.out.find(MISSING_TOKEN) != std::string::npos, !c.authorization.has_value());
+    EXPECT_EQ(run.out.find(missing_token(server)) != std::string::npos,
+              !c.authorization.has_value());
     const bool started = std::filesystem::exists(bin.path() / "gh-args");
     EXPECT_EQ(started, c.gh_started);
     if (started) {
@@ -220,7 +237,7 @@ TEST(GitHubEndToEnd, GhThatHangsIsGivenUpAfterFiveSeconds) {
 
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  EXPECT_NE(run.out.find(MISSING_TOKEN), std::string::npos);
+  EXPECT_NE(run.out.find(missing_token(server)), std::string::npos);
   EXPECT_GE(elapsed, std::chrono::milliseconds(4500));
   EXPECT_LT(elapsed, std::chrono::seconds(15));
   EXPECT_EQ(server.requests().size(), 6u);

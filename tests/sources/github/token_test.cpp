@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -39,7 +40,9 @@ TEST(GitHubToken, GhIsAskedOnlyForTheHostTheTokenWillBeSentTo) {
     Args expected;
   };
   const std::vector<Case> cases = {
-      {"https://api.github.com", std::vector<std::string>{"auth", "token"}},
+      // Named, so that a GH_HOST set for another server is never asked.
+      {"https://api.github.com",
+       std::vector<std::string>{"auth", "token", "--hostname", "github.com"}},
       {"https://ghe.example.com/api/v3",
        std::vector<std::string>{"auth", "token", "--hostname", "ghe.example.com"}},
       {"http://127.0.0.1:8080",
@@ -60,16 +63,17 @@ TEST(GitHubToken, GhIsAskedOnlyForTheHostTheTokenWillBeSentTo) {
   }
 }
 
-TEST(GitHubToken, DiscoveryRunsPlainGhAuthTokenForGitHubItself) {
+TEST(GitHubToken, DiscoveryAsksGhForGitHubItselfByName) {
   plovrin::testing::TempDir dir;
   dir.write("gh",
             "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"${0%/*}/args\"\n"
             "printf ' gho_from_gh \\n'\n",
             0755);
-  ScopedEnv env({{"PATH", dir.path().string()}});
+  ScopedEnv env({{"PATH", dir.path().string()}, {"GH_HOST", "ghe.example.com"}});
 
   EXPECT_EQ(discover_token(DEFAULT_API_ROOT, github_token(std::nullopt), 5s), "gho_from_gh");
-  EXPECT_EQ(plovrin::testing::read_file(dir.path() / "args"), "auth\ntoken\n");
+  EXPECT_EQ(plovrin::testing::read_file(dir.path() / "args"),
+            "auth\ntoken\n--hostname\ngithub.com\n");
 }
 
 TEST(GitHubToken, EnvironmentTokenIsUsedUnchangedWithoutStartingGh) {
@@ -102,7 +106,64 @@ TEST(GitHubToken, DiscoveryLooksForTheTrimmedApiRoot) {
   EXPECT_EQ(choose_token(
                 options_with(std::nullopt, "https://api.github.com//", github_token(std::nullopt))),
             "gho_x");
-  EXPECT_EQ(plovrin::testing::read_file(dir.path() / "args"), "auth\ntoken\n");
+  EXPECT_EQ(plovrin::testing::read_file(dir.path() / "args"),
+            "auth\ntoken\n--hostname\ngithub.com\n");
+}
+
+// Which variable's token goes to which API root: each variable holds a canary
+// naming it, so the token chosen tells where it came from.
+TEST(GitHubToken, EachVariableGoesToTheRootItBelongsTo) {
+  const std::vector<std::string> all = {
+      "GH_TOKEN", "GITHUB_TOKEN", "GH_ENTERPRISE_TOKEN", "GITHUB_ENTERPRISE_TOKEN"};
+  struct Case {
+    std::string root;
+    std::vector<std::string> set;
+    std::optional<std::string> chosen;
+  };
+  const std::vector<Case> cases = {
+      {"https://api.github.com", all, "GH_TOKEN"},
+      {"https://api.github.com/", {"GITHUB_TOKEN", "GH_ENTERPRISE_TOKEN"}, "GITHUB_TOKEN"},
+      {"https://api.github.com", {"GH_ENTERPRISE_TOKEN", "GITHUB_ENTERPRISE_TOKEN"}, std::nullopt},
+      {"https://ghe.example.com/api/v3", all, "GH_ENTERPRISE_TOKEN"},
+      {"https://ghe.example.com/api/v3",
+       {"GH_TOKEN", "GITHUB_TOKEN", "GITHUB_ENTERPRISE_TOKEN"},
+       "GITHUB_ENTERPRISE_TOKEN"},
+      {"https://ghe.example.com/api/v3", {"GH_TOKEN", "GITHUB_TOKEN"}, std::nullopt},
+      {"https://api.github.com.example.net", {"GH_TOKEN", "GITHUB_TOKEN"}, std::nullopt},
+      {"http://127.0.0.1:8080", {"GH_TOKEN", "GITHUB_TOKEN"}, std::nullopt},
+  };
+  plovrin::testing::TempDir empty_bin; // no `gh` to fall back on
+  ScopedEnv env({{"PATH", empty_bin.path().string()}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.root);
+    const std::vector<std::string> set = c.set;
+    const Environment environment = [set](const std::string& name) -> std::optional<std::string> {
+      if (std::find(set.begin(), set.end(), name) == set.end()) {
+        return std::nullopt;
+      }
+      return "canary-" + name;
+    };
+    const auto chosen = choose_token(options_with(std::nullopt, c.root, environment));
+    EXPECT_EQ(chosen, c.chosen ? std::optional<std::string>("canary-" + *c.chosen) : std::nullopt);
+    // What the user points --token at goes there, whatever the root.
+    EXPECT_EQ(choose_token(options_with("given", c.root, environment)), "given");
+  }
+}
+
+TEST(GitHubToken, MissingTokenWarningNamesWhatWouldGiveThatRootOne) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"https://api.github.com", "set GITHUB_TOKEN or run `gh auth login`"},
+      {"https://ghe.example.com/api/v3",
+       "set GH_ENTERPRISE_TOKEN or run `gh auth login --hostname ghe.example.com`"},
+      {"http://127.0.0.1:8080",
+       "set GH_ENTERPRISE_TOKEN or run `gh auth login --hostname 127.0.0.1:8080`"},
+      {"http://ghe.example.com/api/v3", "set GH_ENTERPRISE_TOKEN"},
+  };
+  for (const auto& [root, remedy] : cases) {
+    SCOPED_TRACE(root);
+    EXPECT_EQ(missing_token_warning(root),
+              "no GitHub token found (" + remedy + "); anonymous rate limit is 60 req/hour");
+  }
 }
 
 net::HeaderList headers_for(const std::optional<std::string>& token) {

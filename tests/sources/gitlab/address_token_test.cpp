@@ -61,7 +61,7 @@ TEST(GitLabIsoUtc, WholeSecondsWithZ) {
   EXPECT_EQ(iso_utc(make_datetime(1969, 12, 31, 23, 59, 59, 500000)), "1969-12-31T23:59:59Z");
 }
 
-TEST(GitLabDiscoverToken, TriesEachCandidateOnceInOrder) {
+TEST(GitLabDiscoverToken, EachVariableGoesOnlyWhereItBelongs) {
   using Env = std::map<std::string, std::string>;
   const struct {
     const char* what;
@@ -81,16 +81,54 @@ TEST(GitLabDiscoverToken, TriesEachCandidateOnceInOrder) {
        "MY_VAR",
        {{"MY_VAR", "m"}, {"CODE_TOKEN", "c"}, {"GITLAB_TOKEN", "g"}},
        "m"},
+      {"token_env goes wherever it is pointed",
+       "https://elsewhere.example.net",
+       "SALSA_TOKEN",
+       {{"SALSA_TOKEN", "s"}},
+       "s"},
       {"unset token_env falls to the derived name",
        "https://code.example.org",
        "MY_VAR",
        {{"CODE_TOKEN", "c"}, {"GITLAB_TOKEN", "g"}},
        "c"},
-      {"empty derived name is passed over",
+      {"GITLAB_TOKEN stays away from another host",
        "https://code.example.org",
        "MY_VAR",
        {{"MY_VAR", ""}, {"CODE_TOKEN", ""}, {"GITLAB_TOKEN", "g"}},
+       std::nullopt},
+      {"GITLAB_TOKEN goes to the host GITLAB_HOST names",
+       "https://code.example.org",
+       "MY_VAR",
+       {{"MY_VAR", ""},
+        {"CODE_TOKEN", ""},
+        {"GITLAB_TOKEN", "g"},
+        {"GITLAB_HOST", "code.example.org"}},
        "g"},
+      {"GITLAB_HOST as an address, compared without regard to case",
+       "https://Code.Example.org:8443/gitlab",
+       std::nullopt,
+       {{"GITLAB_TOKEN", "g"}, {"GITLAB_HOST", "https://CODE.example.ORG/"}},
+       "g"},
+      {"GITLAB_HOST elsewhere keeps GITLAB_TOKEN from gitlab.com",
+       "https://gitlab.com",
+       std::nullopt,
+       {{"GITLAB_TOKEN", "g"}, {"GITLAB_HOST", "code.example.org"}},
+       std::nullopt},
+      {"empty GITLAB_HOST means gitlab.com",
+       "https://gitlab.com",
+       std::nullopt,
+       {{"GITLAB_TOKEN", "g"}, {"GITLAB_HOST", ""}},
+       "g"},
+      {"a host whose name derives GITLAB_TOKEN does not get it",
+       "https://gitlab.example.org",
+       std::nullopt,
+       {{"GITLAB_TOKEN", "g"}},
+       std::nullopt},
+      {"a look-alike host does not get it",
+       "https://gitlab.com.example.net",
+       std::nullopt,
+       {{"GITLAB_TOKEN", "g"}},
+       std::nullopt},
       {"token_env GITLAB_TOKEN moves it to the front",
        "https://code.example.org",
        "GITLAB_TOKEN",
@@ -112,12 +150,24 @@ TEST(GitLabDiscoverToken, TriesEachCandidateOnceInOrder) {
        "https://.example.org",
        std::nullopt,
        {{"_TOKEN", "x"}, {"GITLAB_TOKEN", "g"}},
-       "g"},
+       std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(discover_token(c.base_url, c.token_env, environment_of(c.env)), c.expected);
   }
+}
+
+TEST(GitLabDiscoverToken, SaysWhyTheNamedVariableGaveNoToken) {
+  const Environment environment = environment_of({{"EMPTY_TOKEN", ""}, {"FULL_TOKEN", "f"}});
+  EXPECT_EQ(token_env_note("SALSA_TOKEN", environment), "SALSA_TOKEN is not set");
+  EXPECT_EQ(token_env_note("EMPTY_TOKEN", environment), "EMPTY_TOKEN is empty");
+  EXPECT_EQ(token_env_note("FULL_TOKEN", environment), std::nullopt);
+  EXPECT_EQ(token_env_note(std::nullopt, environment), std::nullopt);
+  EXPECT_EQ(token_env_note("", environment), std::nullopt);
+  EXPECT_EQ(missing_token_warning("salsa.debian.org", "SALSA_TOKEN is not set"),
+            "no GitLab token found (set SALSA_TOKEN or GITLAB_TOKEN); unauthenticated access is "
+            "heavily rate-limited; --token-env: SALSA_TOKEN is not set");
 }
 
 TEST(GitLabSourceConstruction, SettlesBaseAddressAndToken) {
@@ -169,7 +219,7 @@ TEST(GitLabMissingTokenWarning, SuggestsTheDerivedNameOnlyWhenItDiffers) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.host);
-    EXPECT_EQ(missing_token_warning(c.host),
+    EXPECT_EQ(missing_token_warning(c.host, std::nullopt),
               std::string("no GitLab token found (set ") + c.suggested +
                   "); unauthenticated access is heavily rate-limited");
   }

@@ -48,9 +48,10 @@ TEST_F(GitLabClient, PaginateFollowsNextPageAndKeepsTheCallersQuery) {
   Client gitlab = client();
   const net::Query params = {{"scope", "all"}, {"per_page", "5"}, {"sort", "desc"}};
 
-  const auto items = gitlab.paginate("/things", params);
+  const Listing listing = gitlab.paginate("/things", params);
 
-  EXPECT_EQ(json(items), json({1, 2, 3, 4, 5}));
+  EXPECT_EQ(json(listing.items), json({1, 2, 3, 4, 5}));
+  EXPECT_FALSE(listing.cut_short);
   EXPECT_EQ(params, (net::Query{{"scope", "all"}, {"per_page", "5"}, {"sort", "desc"}}));
   const auto requests = server.requests();
   ASSERT_EQ(requests.size(), 3U);
@@ -87,7 +88,9 @@ TEST_F(GitLabClient, PaginateStopsQuietlyWhenThereIsNoUsableNextPage) {
     MockServer fresh;
     fresh.on_sequence("GET", "/api/v4/things", c.replies);
     Client gitlab(fresh.url(), std::nullopt);
-    EXPECT_EQ(json(gitlab.paginate("/things", {})), c.expected);
+    const Listing listing = gitlab.paginate("/things", {});
+    EXPECT_EQ(json(listing.items), c.expected);
+    EXPECT_FALSE(listing.cut_short);
     std::vector<std::string> pages;
     for (const auto& request : fresh.requests()) {
       pages.push_back(request.param("page").value_or("-"));
@@ -103,9 +106,10 @@ TEST_F(GitLabClient, PaginateMakesAtMostTenRequests) {
   });
   Client gitlab = client();
 
-  const auto items = gitlab.paginate("/things", {});
+  const Listing listing = gitlab.paginate("/things", {});
 
-  EXPECT_EQ(json(items), json({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(json(listing.items), json({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_TRUE(listing.cut_short);
   EXPECT_EQ(server.requests().size(), 10U);
 }
 

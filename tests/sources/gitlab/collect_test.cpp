@@ -180,6 +180,26 @@ TEST_F(GitLabCollect, ItemsThatAreNotObjectsAreSkippedWithAWarningForTheirQuery)
   }
 }
 
+TEST_F(GitLabCollect, ListingsCutShortAreSaidAfterTheFailedQueries) {
+  const auto endless = [](const testing::RecordedRequest& request) {
+    const std::string page = request.param("page").value_or("1");
+    Reply reply = body(json::array());
+    reply.headers.emplace_back("X-Next-Page", std::to_string(std::stoi(page) + 1));
+    return reply;
+  };
+  server.on("GET", "/api/v4/users/42/events", endless);
+  server.on("GET", "/api/v4/issues", [&](const testing::RecordedRequest& request) {
+    return request.param("author_id") ? Reply{500, "{}"} : endless(request);
+  });
+
+  const ActivityReport report = collect();
+
+  EXPECT_EQ(report.warnings,
+            (std::vector<std::string>{"issues (reported): HTTP 500",
+                                      "events: stopped after 10 pages of 100",
+                                      "issues (assigned): stopped after 10 pages of 100"}));
+}
+
 TEST_F(GitLabCollect, UserIdMustBePresentButMayBeZero) {
   const struct {
     json user;

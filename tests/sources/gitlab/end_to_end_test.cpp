@@ -212,6 +212,16 @@ Reply merge_request_page(int iid, const std::string& next) {
   return Reply{200, "[" + merge_request(iid) + "]", "application/json", {{"x-next-page", next}}};
 }
 
+// Pages 1 to `count` of one merge request each, each announcing the next but
+// the last, which announces `after_last`.
+std::vector<Reply> numbered_pages(int count, const std::string& after_last) {
+  std::vector<Reply> pages;
+  for (int iid = 1; iid <= count; ++iid) {
+    pages.push_back(merge_request_page(iid, iid < count ? std::to_string(iid + 1) : after_last));
+  }
+  return pages;
+}
+
 TEST(GitLabEndToEnd, MergeRequestListingFollowsPagesUpToTheCap) {
   const struct {
     const char* what;
@@ -220,26 +230,13 @@ TEST(GitLabEndToEnd, MergeRequestListingFollowsPagesUpToTheCap) {
     std::size_t entries;
     std::string warning;
   } cases[] = {
-      {"three pages",
-       {merge_request_page(1, "2"), merge_request_page(2, "3"), merge_request_page(3, "")},
-       3,
-       3,
-       ""},
+      {"three pages", numbered_pages(3, ""), 3, 3, ""},
       {"always a next page",
-       {merge_request_page(1, "2"),
-        merge_request_page(2, "3"),
-        merge_request_page(3, "4"),
-        merge_request_page(4, "5"),
-        merge_request_page(5, "6"),
-        merge_request_page(6, "7"),
-        merge_request_page(7, "8"),
-        merge_request_page(8, "9"),
-        merge_request_page(9, "10"),
-        merge_request_page(10, "11"),
-        merge_request_page(11, "12")},
+       numbered_pages(11, "12"),
        10,
        10,
-       ""},
+       "  MRs authored: stopped after 10 pages of 100\n"},
+      {"exactly ten pages", numbered_pages(10, ""), 10, 10, ""},
       {"second page fails",
        {merge_request_page(1, "2"), Reply{500, R"({"message":"500 Internal Server Error"})"}},
        2,
@@ -432,18 +429,27 @@ TEST(GitLabEndToEnd, TokenComesFromTheOptionOrTheEnvironment) {
     Env env;
     std::optional<std::string> sent;
   } cases[] = {
-      {"option", {"--token", "opt"}, {{"GITLAB_TOKEN", "g"}}, "opt"},
-      {"empty option falls back", {"--token", ""}, {{"GITLAB_TOKEN", "g"}}, "g"},
+      {"option", {"--token", "opt"}, {{"GITLAB_TOKEN", "g"}, {"GITLAB_HOST", "127.0.0.1"}}, "opt"},
+      {"empty option falls back",
+       {"--token", ""},
+       {{"GITLAB_TOKEN", "g"}, {"GITLAB_HOST", "127.0.0.1"}},
+       "g"},
       {"named variable first",
        {"--token-env", "MY_TOKEN"},
-       {{"MY_TOKEN", "m"}, {"127_TOKEN", "n"}, {"GITLAB_TOKEN", "g"}},
+       {{"MY_TOKEN", "m"}, {"127_TOKEN", "n"}, {"GITLAB_TOKEN", "g"}, {"GITLAB_HOST", "127.0.0.1"}},
        "m"},
       {"empty named variable passed over",
        {"--token-env", "MY_TOKEN"},
-       {{"MY_TOKEN", ""}, {"GITLAB_TOKEN", "g"}},
+       {{"MY_TOKEN", ""}, {"GITLAB_TOKEN", "g"}, {"GITLAB_HOST", "127.0.0.1"}},
        "g"},
-      {"derived name before GITLAB_TOKEN", {}, {{"127_TOKEN", "n"}, {"GITLAB_TOKEN", "g"}}, "n"},
-      {"GITLAB_TOKEN", {}, {{"GITLAB_TOKEN", "g"}}, "g"},
+      {"derived name before GITLAB_TOKEN",
+       {},
+       {{"127_TOKEN", "n"}, {"GITLAB_TOKEN", "g"}, {"GITLAB_HOST", "127.0.0.1"}},
+       "n"},
+      {"GITLAB_TOKEN for the host GITLAB_HOST names",
+       {},
+       {{"GITLAB_TOKEN", "g"}, {"GITLAB_HOST", "127.0.0.1"}},
+       "g"},
       {"none", {"--token-env", "MY_TOKEN"}, {}, std::nullopt},
   };
   for (const auto& c : cases) {
@@ -470,7 +476,7 @@ TEST(GitLabEndToEnd, TokenThatCannotBeSentStopsBeforeAnyRequest) {
     std::map<std::string, std::string> env;
   } cases[] = {
       {"option", {"--token", "sec\nret"}, {}},
-      {"environment", {}, {{"GITLAB_TOKEN", "sec\rret"}}},
+      {"environment", {}, {{"GITLAB_TOKEN", "sec\rret"}, {"GITLAB_HOST", "127.0.0.1"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

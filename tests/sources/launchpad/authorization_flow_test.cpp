@@ -14,8 +14,10 @@ using plovrin::testing::Reply;
 
 std::string failure_kind(MockServer& server, const FlowTiming& timing) {
   std::ostringstream prompt;
+  const Interaction interaction{
+      prompt, [] { return true; }, [](const std::string&) { return std::nullopt; }, timing};
   try {
-    authorize(server.url() + "/", "plovrin", prompt, timing);
+    authorize(server.url() + "/", "plovrin", interaction);
   } catch (const Failure& failure) {
     return failure.kind();
   }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "fake_launchpad.hpp"
 
@@ -32,7 +33,7 @@ protected:
                                    .dump()});
   }
 
-  RunResult run(std::vector<std::string> extra) const {
+  std::vector<std::string> arguments(const std::vector<std::string>& extra) const {
     std::vector<std::string> args{"launchpad",
                                   "jdoe",
                                   "--service-root",
@@ -42,7 +43,22 @@ protected:
                                   "--until",
                                   "2024-03-11"};
     args.insert(args.end(), extra.begin(), extra.end());
-    return run_plovrin(args, {{"XDG_CONFIG_HOME", (home.path() / "xdg").string()}});
+    return args;
+  }
+  std::map<std::string, std::string> environment(std::map<std::string, std::string> more) const {
+    more.emplace("XDG_CONFIG_HOME", (home.path() / "xdg").string());
+    return more;
+  }
+
+  // Run as a script would be, standard input and standard error no terminal.
+  RunResult run(const std::vector<std::string>& extra,
+                const std::map<std::string, std::string>& env = {}) const {
+    return run_plovrin(arguments(extra), environment(env));
+  }
+  // Run by a person at a terminal.
+  RunResult run_on_terminal(const std::vector<std::string>& extra,
+                            const std::map<std::string, std::string>& env = {}) const {
+    return run_plovrin_on_terminal(arguments(extra), environment(env));
   }
 
   std::vector<RecordedRequest> requests_to(const std::string& path) const {
@@ -120,7 +136,7 @@ TEST_P(LaunchpadFirstUse, AuthorisesStoresAndReuses) {
                          Reply{.body = "oauth_token=ACCTOK&oauth_token_secret=ACC%26SEC",
                                .content_type = "text/plain"}});
 
-  const RunResult first = run(options());
+  const RunResult first = run_on_terminal(options());
   EXPECT_EQ(first.exit_code, 0) << first.err;
   EXPECT_TRUE(first.out.starts_with("Activity report — launchpad / ~jdoe\n"));
   EXPECT_NE(first.err.find("\n    " + lp.root() +
@@ -168,7 +184,7 @@ TEST_F(LaunchpadSignIn, RefusedAuthorisationEndsTheRun) {
                Reply{.status = 403,
                      .body = "End-user refused to authorize request token.",
                      .content_type = "text/plain"});
-  const RunResult result = run({});
+  const RunResult result = run_on_terminal({});
 
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.out, "");
@@ -177,6 +193,93 @@ TEST_F(LaunchpadSignIn, RefusedAuthorisationEndsTheRun) {
   EXPECT_EQ(requests_to("/+access-token").size(), 1u);
   EXPECT_TRUE(requests_to("/devel/~jdoe").empty());
   EXPECT_FALSE(fs::exists(home.path() / "xdg" / "plovrin"));
+}
+
+TEST_P(LaunchpadFirstUse, WithoutATerminalNothingIsAskedAndTheRunSaysWhatToDo) {
+  const RunResult result = run(options());
+
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "error: Launchpad sign-in needs a terminal: run `plovrin launchpad USER` once "
+            "interactively, or use --anonymous\n");
+  EXPECT_TRUE(lp.server.requests().empty());
+  EXPECT_FALSE(fs::exists(store()));
+}
+
+TEST_P(LaunchpadFirstUse, OpensTheAddressInTheBrowserOfAGraphicalSession) {
+  lp.server.on(
+      "POST",
+      "/+access-token",
+      Reply{.body = "oauth_token=ACCTOK&oauth_token_secret=ACCSEC", .content_type = "text/plain"});
+  TempDir bin;
+  bin.write("xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"${0%/*}/opened\"\n", 0755);
+
+  const RunResult result =
+      run_on_terminal(options(), {{"PATH", bin.path().string()}, {"DISPLAY", ":0"}});
+
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  const std::string address = lp.root() +
+                              "+authorize-token?oauth_token=REQTOK"
+                              "&allow_permission=READ_PUBLIC&allow_permission=READ_PRIVATE";
+  EXPECT_EQ(read_file(bin.path() / "opened"), address + "\n");
+  EXPECT_NE(result.err.find("\n    " + address + "\n"), std::string::npos) << result.err;
+}
+
+// Stored credentials that the service refuses on the first request.
+class LaunchpadRefusedCredentials : public LaunchpadSignIn {
+protected:
+  LaunchpadRefusedCredentials() {
+    const std::string person = json{{"self_link", lp.api("~jdoe")}, {"name", "jdoe"}}.dump();
+    const std::string nothing = json{{"start", 0}, {"entries", json::array()}}.dump();
+    lp.server.on("GET", "/devel/~jdoe", Handler([person, nothing](const RecordedRequest& request) {
+                   if (request.header("Authorization").value_or("").find("oauth_token=\"OLD\"") !=
+                       std::string::npos) {
+                     return Reply{
+                         .status = 401, .body = "Expired token", .content_type = "text/plain"};
+                   }
+                   return Reply{.body = request.param("ws.op") ? nothing : person};
+                 }));
+    lp.server.on("POST",
+                 "/+access-token",
+                 Reply{.body = "oauth_token=NEWTOK&oauth_token_secret=NEWSEC",
+                       .content_type = "text/plain"});
+  }
+
+  const std::string stored_text =
+      "[1]\nconsumer_key = plovrin\nconsumer_secret = \naccess_token = OLD\naccess_secret = S\n";
+  const fs::path file = home.write("stored.ini", stored_text, 0600);
+};
+
+TEST_F(LaunchpadRefusedCredentials, WithoutATerminalTheRunNamesTheFileAndTheMend) {
+  const RunResult result = run({"--credentials-file", file.string()});
+
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "error: the stored Launchpad credentials in " + file.string() +
+                " were refused (expired or revoked): run `plovrin launchpad jdoe` on a terminal "
+                "to sign in again\n");
+  EXPECT_EQ(requests_to("/devel/~jdoe").size(), 1u);
+  EXPECT_TRUE(requests_to("/+request-token").empty());
+  EXPECT_EQ(read_file(file), stored_text);
+}
+
+TEST_F(LaunchpadRefusedCredentials, OnATerminalTheSignInStartsAgainAndReplacesTheFile) {
+  const RunResult result = run_on_terminal({"--credentials-file", file.string()});
+
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_TRUE(result.out.starts_with("Activity report — launchpad / ~jdoe\n"));
+  EXPECT_TRUE(result.err.starts_with("Launchpad refused the stored credentials in " +
+                                     file.string() + " (expired or revoked); signing in again.\n"))
+      << result.err;
+  EXPECT_EQ(requests_to("/+request-token").size(), 1u);
+  EXPECT_EQ(read_file(file),
+            "[1]\nconsumer_key = plovrin\nconsumer_secret = \naccess_token = NEWTOK\n"
+            "access_secret = NEWSEC\n");
+  EXPECT_EQ(file_mode(file), 0600u);
+  // The person and five queries with the new token, after the one refused.
+  EXPECT_EQ(requests_to("/devel/~jdoe").size(), 7u);
 }
 
 TEST_F(LaunchpadSignIn, GrantThatIsNotPrintableAsciiIsRefusedAndNothingIsWritten) {
@@ -188,7 +291,7 @@ TEST_F(LaunchpadSignIn, GrantThatIsNotPrintableAsciiIsRefusedAndNothingIsWritten
         "oauth_token=ATOK&oauth_token_secret=%1B%5B2J"}) {
     SCOPED_TRACE(grant);
     lp.server.on("POST", "/+access-token", Reply{.body = grant, .content_type = "text/plain"});
-    const RunResult result = run({});
+    const RunResult result = run_on_terminal({});
 
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out, "");

@@ -1,0 +1,11 @@
+#include <sources/toolkit/terminal.hpp>
+
+#include <unistd.h>
+
+namespace plovrin::sources {
+
+bool standard_streams_are_terminals() {
+  return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDERR_FILENO) == 1;
+}
+
+} // namespace plovrin::sources
