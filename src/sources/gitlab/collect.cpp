@@ -12,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <util/text.hpp>
+#include <utility>
 
 namespace plovrin::sources::gitlab {
 
@@ -91,7 +92,7 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
                              {"order_by", "created_at"},
                              {"sort", "desc"}});
   });
-  for (const json& merge_request : authored.value_or(std::vector<json>{})) {
+  for (const json& merge_request : std::move(authored).value_or(std::vector<json>{})) {
     merge_requests.push_back(merge_request_entry(as_object(merge_request, "a merge request")));
   }
 
@@ -104,12 +105,12 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
         {{"after", date_text(since - day)}, {"before", date_text(until + day)}, {"sort", "desc"}});
   });
   std::vector<json> kept;
-  for (const json& event : events.value_or(std::vector<json>{})) {
+  for (json& event : std::move(events).value_or(std::vector<json>{})) {
     if (in_window(parse_json_timestamp(
                       default_if_missing(as_object(event, "an event"), "created_at", nullptr)),
                   since,
                   until)) {
-      kept.push_back(event);
+      kept.push_back(std::move(event));
     }
   }
   std::vector<ActivityEntry> approvals;
@@ -136,7 +137,7 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
                                {"order_by", "updated_at"},
                                {"sort", "desc"}});
     });
-    for (const json& issue : issues.value_or(std::vector<json>{})) {
+    for (const json& issue : std::move(issues).value_or(std::vector<json>{})) {
       as_object(issue, "an issue");
       issue_map.add(issue_key(issue), query.role, [&] { return issue_record(issue); });
     }
@@ -153,10 +154,10 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
                         username,
                         since,
                         until,
-                        {{"Merge requests authored", merge_requests},
-                         {"Merge requests approved", approvals},
-                         {"Issues", issue_entries},
-                         {"Commits pushed", pushes}},
+                        {{"Merge requests authored", std::move(merge_requests)},
+                         {"Merge requests approved", std::move(approvals)},
+                         {"Issues", std::move(issue_entries)},
+                         {"Commits pushed", std::move(pushes)}},
                         guard.warnings(),
                         std::nullopt};
 }
