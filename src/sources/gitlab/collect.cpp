@@ -83,7 +83,7 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
   Guard guard(describe_gitlab_failure);
 
   std::vector<ActivityEntry> merge_requests;
-  const auto authored = guard.safe("MRs authored", [&] {
+  auto authored = guard.safe("MRs authored", [&] {
     return _client.paginate("/merge_requests",
                             {{"scope", "all"},
                              {"author_id", user_id},
@@ -99,10 +99,11 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
   // The service filters events by whole days, both ends excluded, so ask for
   // a day more on each side and test the exact window here.
   constexpr auto day = std::chrono::hours(24);
-  const auto events = guard.safe("events", [&] {
+  auto events = guard.safe("events", [&] {
     return _client.paginate(
         "/users/" + net::encode_path_segment(user_id) + "/events",
-        {{"after", date_text(since - day)}, {"before", date_text(until + day)}, {"sort", "desc"}});
+        {{"after", date_text(since - day)}, {"before", date_text(until + day)}, {"sort", "desc"}},
+        event_essentials);
   });
   std::vector<json> kept;
   for (json& event : std::move(events).value_or(std::vector<json>{})) {
@@ -128,7 +129,7 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
   KeyedMerge<IssueRecord> issue_map;
   for (const IssueQuery& query : ISSUE_QUERIES) {
     const std::string field = query.date_field;
-    const auto issues = guard.safe("issues (" + std::string(query.role) + ")", [&] {
+    auto issues = guard.safe("issues (" + std::string(query.role) + ")", [&] {
       return _client.paginate("/issues",
                               {{"scope", "all"},
                                {query.filter, user_id},

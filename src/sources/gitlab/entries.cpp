@@ -4,6 +4,8 @@
 #include <sources/toolkit/fields.hpp>
 #include <sources/toolkit/text.hpp>
 
+#include <utility>
+
 namespace plovrin::sources::gitlab {
 
 using nlohmann::json;
@@ -31,6 +33,17 @@ const json& as_object(const json& item, std::string_view what) {
     throw UnexpectedResponse("GitLab returned " + std::string(what) + " that is not a JSON object");
   }
   return item;
+}
+
+json event_essentials(json event) {
+  return picked_members(std::move(event),
+                        {"project_id",
+                         "action_name",
+                         "target_type",
+                         "target_iid",
+                         "target_title",
+                         "created_at",
+                         "push_data"});
 }
 
 ActivityEntry merge_request_entry(const json& merge_request) {

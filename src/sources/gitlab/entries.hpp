@@ -13,6 +13,10 @@ namespace plovrin::sources::gitlab {
 // Fails (ending the run) when a listed item is not a JSON object.
 const nlohmann::json& as_object(const nlohmann::json& item, std::string_view what);
 
+// The members of an event that its entry and its link read; anything but an
+// object passes as it is, to be refused where events are read.
+nlohmann::json event_essentials(nlohmann::json event);
+
 // "[state] !iid title", project, dates and link of one merge request.
 ActivityEntry merge_request_entry(const nlohmann::json& merge_request);
 

@@ -1,6 +1,7 @@
 #include <sources/toolkit/fields.hpp>
 
 #include <cmath>
+#include <utility>
 
 namespace plovrin::sources {
 
@@ -45,6 +46,19 @@ const json& object_member(const json& object, std::string_view key) {
   static const json empty_object = json::object();
   const json& value = default_if_missing(object, key, empty_object);
   return value.is_object() ? value : empty_object;
+}
+
+json picked_members(json object, std::initializer_list<std::string_view> keys) {
+  if (!object.is_object()) {
+    return object;
+  }
+  json picked = json::object();
+  for (const std::string_view key : keys) {
+    if (const auto found = object.find(key); found != object.end()) {
+      picked[std::string(key)] = std::move(*found);
+    }
+  }
+  return picked;
 }
 
 std::string display(const json& value) {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,10 @@ const json& default_if_empty(const json& object, std::string_view key, const jso
 
 // The member `key` when it is an object; otherwise an empty object.
 const json& object_member(const json& object, std::string_view key);
+
+// Only the members `keys` of `object`, moved out of it; anything but an object
+// is returned as it is. Keeps what a long-lived value is read for and no more.
+json picked_members(json object, std::initializer_list<std::string_view> keys);
 
 // How a JSON value is shown in an entry: texts as they are, numbers in
 // decimal, true/false, null as the empty text, arrays and objects as JSON.
