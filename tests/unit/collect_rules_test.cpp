@@ -49,7 +49,13 @@ TEST(NewestFirst, DescendingStableAbsentLast) {
       {"tie-2", make_datetime(2024, 3, 4)},
       {"latest", make_datetime(2024, 3, 9, 18)},
   };
-  sort_newest_first(items, [](const Item& item) { return item.date; });
+  std::size_t dates_read = 0;
+  sort_newest_first(items, [&](const Item& item) {
+    ++dates_read;
+    return item.date;
+  });
+  // Reading a date may be dear, so each is read once, not once per comparison.
+  EXPECT_EQ(dates_read, items.size());
   std::vector<std::string> order;
   for (const auto& item : items) {
     order.push_back(item.name);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace plovrin::sources {
 namespace {
 
@@ -42,6 +44,33 @@ TEST(Fields, ObjectMemberOnlyYieldsObjects) {
   EXPECT_EQ(object_member(hit, "author"), json::object());
   EXPECT_EQ(object_member(hit, "c"), json::object());
   EXPECT_EQ(object_member(hit, "missing"), json::object());
+}
+
+TEST(Fields, ReadersReturnTheValueWhereItLives) {
+  const json hit = json::parse(R"({"pull_request": {"merged_at": null}, "title": "t"})");
+  const json fallback = "(untitled)";
+  EXPECT_EQ(&default_if_missing(hit, "title", fallback), &hit["title"]);
+  EXPECT_EQ(&default_if_missing(hit, "absent", fallback), &fallback);
+  EXPECT_EQ(&default_if_empty(hit, "title", fallback), &hit["title"]);
+  EXPECT_EQ(&object_member(hit, "pull_request"), &hit["pull_request"]);
+}
+
+TEST(Fields, PickedMembersKeepOnlyTheNamedOnes) {
+  struct Case {
+    const char* object;
+    const char* expected;
+  };
+  const std::vector<Case> cases{
+      {R"({"a": 1, "b": {"c": 2}, "d": 3})", R"({"a": 1, "b": {"c": 2}})"},
+      {R"({"a": null, "z": 1})", R"({"a": null})"},
+      {R"({"z": 1})", R"({})"},
+      {R"([{"a": 1}])", R"([{"a": 1}])"},
+      {R"("text")", R"("text")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.object);
+    EXPECT_EQ(picked_members(json::parse(c.object), {"a", "b"}), json::parse(c.expected));
+  }
 }
 
 TEST(Fields, Display) {

@@ -37,7 +37,12 @@ constexpr std::array<IssueQuery, 3> issue_queries = {{
     {"assigned", "assignee", "updated"},
 }};
 
-using Commit = std::pair<std::string, json>;
+// A commit's entry and the date it is ordered by; the listing it came from
+// need not outlive it.
+struct DatedCommit {
+  OptionalDateTime date;
+  ActivityEntry entry;
+};
 
 // The objects of the list a query yielded; none when it failed or had nothing.
 std::vector<json> objects_of(Guard& guard, const std::string& label, std::optional<json> result) {
@@ -95,7 +100,7 @@ ActivityReport GitHubSource::collect(const std::string& username, DateTime since
   }
 
   std::vector<ActivityEntry> repositories;
-  std::vector<json> active_repos;
+  std::vector<const json*> active_repos;
   const std::vector<json> repos = objects_of(
       guard, "repositories", guard.safe("repositories", [&] { return _get_user_repos(username); }));
   for (const json& repo : repos) {
@@ -105,15 +110,15 @@ ActivityReport GitHubSource::collect(const std::string& username, DateTime since
       continue;
     }
     repositories.push_back(repository_entry(repo, *pushed));
-    active_repos.push_back(repo);
+    active_repos.push_back(&repo);
   }
 
-  std::vector<Commit> all_commits;
+  std::vector<DatedCommit> all_commits;
   const std::size_t selected = std::min(active_repos.size(), MAX_COMMIT_LISTINGS);
   for (std::size_t i = 0; i < selected; ++i) {
     // Only a text names a repository; the shown form of anything else would
     // make up an address.
-    const json full_name_value = default_if_missing(active_repos[i], "full_name", "");
+    const json full_name_value = default_if_missing(*active_repos[i], "full_name", "");
     if (!full_name_value.is_string()) {
       continue;
     }
@@ -129,13 +134,14 @@ ActivityReport GitHubSource::collect(const std::string& username, DateTime since
       return _get_commits(owner, repo_name, username, iso_since, iso_until);
     }));
     for (const json& commit : commits) {
-      all_commits.emplace_back(full_name, commit);
+      all_commits.push_back({commit_date(commit), commit_entry(full_name, commit)});
     }
   }
-  sort_newest_first(all_commits, [](const Commit& commit) { return commit_date(commit.second); });
+  sort_newest_first(all_commits, [](const DatedCommit& commit) { return commit.date; });
   std::vector<ActivityEntry> commit_entries;
-  for (const auto& [full_name, commit] : all_commits) {
-    commit_entries.push_back(commit_entry(full_name, commit));
+  commit_entries.reserve(all_commits.size());
+  for (DatedCommit& commit : all_commits) {
+    commit_entries.push_back(std::move(commit.entry));
   }
 
   for (std::string& note : cut_short) {

@@ -55,7 +55,7 @@ net::Response Client::get(const std::string& path, const net::Query& params) {
   return _http.get(path, params);
 }
 
-Listing Client::paginate(const std::string& path, const net::Query& params) {
+Listing Client::paginate(const std::string& path, const net::Query& params, Keep keep) {
   net::Query query = params;
   set_param(query, "per_page", std::to_string(PAGE_SIZE));
   if (!has_param(query, "page")) {
@@ -69,7 +69,7 @@ Listing Client::paginate(const std::string& path, const net::Query& params) {
       break;
     }
     for (auto& item : body) {
-      listing.items.push_back(std::move(item));
+      listing.items.push_back(keep ? keep(std::move(item)) : std::move(item));
     }
     const auto next = response.headers.get("x-next-page");
     const auto page = next ? util::parse_integer(*next) : std::nullopt;
@@ -89,7 +89,8 @@ const json& Client::project(const json& project_id) {
   }
   json project = json::object();
   try {
-    project = net::parse_json(get("/projects/" + net::encode_path_segment(id)).body);
+    project = picked_members(net::parse_json(get("/projects/" + net::encode_path_segment(id)).body),
+                             {"path_with_namespace", "web_url"});
   } catch (const Failure&) {
     project = json::object();
   }

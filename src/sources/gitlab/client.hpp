@@ -37,13 +37,18 @@ public:
 
   net::Response get(const std::string& path, const net::Query& params = {});
 
-  // Every item of a listing, following X-Next-Page for at most MAX_PAGES
-  // requests of PAGE_SIZE items; a failure on any page fails the whole
-  // listing.
-  Listing paginate(const std::string& path, const net::Query& params = {});
+  // What a listing keeps of each item as its page is read.
+  using Keep = nlohmann::json (*)(nlohmann::json item);
 
-  // The project with that id, asked for once per run. A project that cannot
-  // be read only costs its path and links, so it reads as an empty object.
+  // Every item of a listing (or what `keep` makes of it), following
+  // X-Next-Page for at most MAX_PAGES requests of PAGE_SIZE items; a failure
+  // on any page fails the whole listing.
+  Listing paginate(const std::string& path, const net::Query& params = {}, Keep keep = nullptr);
+
+  // The project with that id, asked for once per run, holding only what
+  // entries read of it: `path_with_namespace` and `web_url`. A project that
+  // cannot be read only costs its path and links, so it reads as an empty
+  // object.
   const nlohmann::json& project(const nlohmann::json& project_id);
 
 private:

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <chrono>
+#include <utility>
 
 namespace plovrin::sources::gitlab {
 
@@ -116,7 +117,8 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
   auto events = listed("events", [&] {
     return _client.paginate(
         "/users/" + net::encode_path_segment(user_id) + "/events",
-        {{"after", date_text(since - day)}, {"before", date_text(until + day)}, {"sort", "desc"}});
+        {{"after", date_text(since - day)}, {"before", date_text(until + day)}, {"sort", "desc"}},
+        event_essentials);
   });
   std::vector<json> kept;
   for (json& event : events) {
@@ -168,10 +170,10 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
                         username,
                         since,
                         until,
-                        {{"Merge requests authored", merge_requests},
-                         {"Merge requests approved", approvals},
-                         {"Issues", issue_entries},
-                         {"Commits pushed", pushes}},
+                        {{"Merge requests authored", std::move(merge_requests)},
+                         {"Merge requests approved", std::move(approvals)},
+                         {"Issues", std::move(issue_entries)},
+                         {"Commits pushed", std::move(pushes)}},
                         guard.warnings(),
                         std::nullopt};
 }

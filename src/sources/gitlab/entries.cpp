@@ -3,6 +3,8 @@
 #include <sources/toolkit/fields.hpp>
 #include <sources/toolkit/text.hpp>
 
+#include <utility>
+
 namespace plovrin::sources::gitlab {
 
 using nlohmann::json;
@@ -24,6 +26,17 @@ OptionalDateTime timestamp(const json& item, std::string_view key) {
 }
 
 } // namespace
+
+json event_essentials(json event) {
+  return picked_members(std::move(event),
+                        {"project_id",
+                         "action_name",
+                         "target_type",
+                         "target_iid",
+                         "target_title",
+                         "created_at",
+                         "push_data"});
+}
 
 ActivityEntry merge_request_entry(const json& merge_request) {
   // A merge time settles the state, whatever `state` still says.

@@ -10,6 +10,10 @@
 
 namespace plovrin::sources::gitlab {
 
+// The members of an event that its entry and its link read; anything but an
+// object passes as it is, to be skipped with a warning where events are read.
+nlohmann::json event_essentials(nlohmann::json event);
+
 // "[state] !iid title", project, dates and link of one merge request.
 ActivityEntry merge_request_entry(const nlohmann::json& merge_request);
 

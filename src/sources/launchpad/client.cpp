@@ -63,7 +63,7 @@ net::Response WebService::send(const std::string& url, const net::Query& query) 
   net::Request request;
   request.target = checked(url);
   request.query = query;
-  request.headers = {{"Authorization", authorization_header(access_)}};
+  request.headers = {{"Authorization", authorization_header(access_, nonces_)}};
   return http_.send(request);
 }
 
@@ -93,14 +93,15 @@ WebService::call(const Entry& resource, const std::string& operation, const Argu
   std::set<std::string> visited;
   std::string url = resource.location();
   for (;;) {
-    const auto page = net::parse_json(net::require_success(send(url, query)).body);
+    auto page = net::parse_json(net::require_success(send(url, query)).body);
     if (!page.is_object() || !page.contains("entries") || !page["entries"].is_array()) {
       throw unexpected("a collection page without entries");
     }
-    for (const auto& item : page["entries"]) {
+    for (auto& item : page["entries"]) {
       const auto self = item.is_object() ? item.find("self_link") : item.end();
-      entries.emplace_back(
-          item, self != item.end() && self->is_string() ? self->get<std::string>() : "", *this);
+      std::string location =
+          self != item.end() && self->is_string() ? self->get<std::string>() : "";
+      entries.emplace_back(std::move(item), std::move(location), *this);
     }
     const auto next = page.find("next_collection_link");
     if (next == page.end() || next->is_null()) {
@@ -119,7 +120,10 @@ Entry WebService::fetch(const std::string& url) {
   auto cached = objects_.find(url);
   if (cached == objects_.end()) {
     const auto response = net::require_success(send(url, {}));
-    cached = objects_.emplace(url, net::parse_json(response.body)).first;
+    cached =
+        objects_
+            .emplace(url, std::make_shared<const nlohmann::json>(net::parse_json(response.body)))
+            .first;
   }
   return Entry(cached->second, url, *this);
 }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -51,8 +52,9 @@ private:
 
   ServiceRoot root_;
   AccessToken access_;
+  NonceSource nonces_;
   net::HttpClient http_;
-  std::map<std::string, nlohmann::json> objects_;
+  std::map<std::string, std::shared_ptr<const nlohmann::json>> objects_;
 };
 
 } // namespace plovrin::sources::launchpad

@@ -5,24 +5,30 @@
 namespace plovrin::sources::launchpad {
 
 Entry::Entry(nlohmann::json data, std::string location, WebService& service)
+    : Entry(std::make_shared<const nlohmann::json>(std::move(data)), std::move(location), service) {
+}
+
+Entry::Entry(std::shared_ptr<const nlohmann::json> data, std::string location, WebService& service)
     : data_(std::move(data)), location_(std::move(location)), service_(&service) {}
 
 std::optional<std::string> Entry::link(std::string_view name) const {
-  if (!data_.is_object()) {
+  const nlohmann::json& data = *data_;
+  if (!data.is_object()) {
     return std::nullopt;
   }
-  const auto link = data_.find(std::string(name) + "_link");
-  if (link == data_.end() || !link->is_string()) {
+  const auto link = data.find(std::string(name) + "_link");
+  if (link == data.end() || !link->is_string()) {
     return std::nullopt;
   }
   return link->get<std::string>();
 }
 
 std::optional<Value> Entry::attribute(std::string_view name) const {
-  if (!data_.is_object()) {
+  const nlohmann::json& data = *data_;
+  if (!data.is_object()) {
     return std::nullopt;
   }
-  if (const auto member = data_.find(name); member != data_.end()) {
+  if (const auto member = data.find(name); member != data.end()) {
     if (member->is_null()) {
       return std::nullopt;
     }

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@ public:
   // `location` is the address the object was read from (its self_link for
   // entries of a collection); `service` reads the objects its links lead to.
   Entry(nlohmann::json data, std::string location, WebService& service);
+  // An object read once and shared by every entry that leads to it.
+  Entry(std::shared_ptr<const nlohmann::json> data, std::string location, WebService& service);
 
   // The attribute `name`: the member of that name, or the object behind the
   // member `{name}_link`. Nothing when neither exists or the value is null.
@@ -32,7 +35,7 @@ public:
   const std::string& location() const { return location_; }
 
 private:
-  nlohmann::json data_;
+  std::shared_ptr<const nlohmann::json> data_;
   std::string location_;
   WebService* service_;
 };

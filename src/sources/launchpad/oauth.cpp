@@ -2,7 +2,6 @@
 #include <sources/launchpad/oauth.hpp>
 
 #include <chrono>
-#include <random>
 #include <utility>
 #include <vector>
 
@@ -14,18 +13,12 @@ std::string plaintext_signature(std::string_view token_secret) {
   return "&" + oauth_encode(token_secret);
 }
 
-std::string authorization_header(const AccessToken& access) {
+std::string authorization_header(const AccessToken& access, NonceSource& nonces) {
   // The service checks neither nonce nor timestamp, but OAuth requires both.
   const auto now = std::chrono::duration_cast<std::chrono::seconds>(
                        std::chrono::system_clock::now().time_since_epoch())
                        .count();
-  std::random_device entropy;
-  std::uniform_int_distribution<int> digit(0, 9);
-  std::string nonce;
-  for (int i = 0; i < 20; ++i) {
-    nonce += static_cast<char>('0' + digit(entropy));
-  }
-  nonce += std::to_string(now);
+  const std::string nonce = nonces.next() + std::to_string(now);
 
   const std::vector<std::pair<std::string, std::string>> parameters{
       {"oauth_nonce", nonce},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sources/launchpad/nonce.hpp>
+
 #include <string>
 #include <string_view>
 
@@ -20,7 +22,7 @@ std::string oauth_encode(std::string_view value);
 std::string plaintext_signature(std::string_view token_secret);
 
 // The value of the Authorization header for one request, with a fresh nonce
-// and timestamp.
-std::string authorization_header(const AccessToken& access);
+// from `nonces` and the current timestamp.
+std::string authorization_header(const AccessToken& access, NonceSource& nonces);
 
 } // namespace plovrin::sources::launchpad

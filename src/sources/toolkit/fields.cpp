@@ -1,6 +1,7 @@
 #include <sources/toolkit/fields.hpp>
 
 #include <cmath>
+#include <utility>
 
 namespace plovrin::sources {
 
@@ -27,7 +28,7 @@ bool is_empty_value(const json& value) {
   return false;
 }
 
-json default_if_missing(const json& object, std::string_view key, const json& fallback) {
+const json& default_if_missing(const json& object, std::string_view key, const json& fallback) {
   if (object.is_object()) {
     if (const auto found = object.find(key); found != object.end()) {
       return *found;
@@ -36,14 +37,28 @@ json default_if_missing(const json& object, std::string_view key, const json& fa
   return fallback;
 }
 
-json default_if_empty(const json& object, std::string_view key, const json& fallback) {
-  json value = default_if_missing(object, key, fallback);
+const json& default_if_empty(const json& object, std::string_view key, const json& fallback) {
+  const json& value = default_if_missing(object, key, fallback);
   return is_empty_value(value) ? fallback : value;
 }
 
-json object_member(const json& object, std::string_view key) {
-  json value = default_if_missing(object, key, json::object());
-  return value.is_object() ? value : json::object();
+const json& object_member(const json& object, std::string_view key) {
+  static const json empty_object = json::object();
+  const json& value = default_if_missing(object, key, empty_object);
+  return value.is_object() ? value : empty_object;
+}
+
+json picked_members(json object, std::initializer_list<std::string_view> keys) {
+  if (!object.is_object()) {
+    return object;
+  }
+  json picked = json::object();
+  for (const std::string_view key : keys) {
+    if (const auto found = object.find(key); found != object.end()) {
+      picked[std::string(key)] = std::move(*found);
+    }
+  }
+  return picked;
 }
 
 std::string display(const json& value) {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -12,15 +13,23 @@ using nlohmann::json;
 // Null, false, zero, an empty text, array or object.
 bool is_empty_value(const json& value);
 
+// The readers below return the value where it already lives: in `object`, in
+// `fallback` (so a temporary fallback only lasts the full expression), or in a
+// constant empty object.
+
 // The member `key` of `object`, or `fallback` when the object has no such
 // member. Anything but an object has no members.
-json default_if_missing(const json& object, std::string_view key, const json& fallback);
+const json& default_if_missing(const json& object, std::string_view key, const json& fallback);
 
 // The member `key` of `object`, or `fallback` when it is missing or empty.
-json default_if_empty(const json& object, std::string_view key, const json& fallback);
+const json& default_if_empty(const json& object, std::string_view key, const json& fallback);
 
 // The member `key` when it is an object; otherwise an empty object.
-json object_member(const json& object, std::string_view key);
+const json& object_member(const json& object, std::string_view key);
+
+// Only the members `keys` of `object`, moved out of it; anything but an object
+// is returned as it is. Keeps what a long-lived value is read for and no more.
+json picked_members(json object, std::initializer_list<std::string_view> keys);
 
 // How a JSON value is shown in an entry: texts as they are, numbers in
 // decimal, true/false, null as the empty text, arrays and objects as JSON.

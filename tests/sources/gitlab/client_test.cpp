@@ -223,14 +223,18 @@ TEST_F(GitLabClient, ProjectsAreFetchedOncePerIdFailuresIncluded) {
   server.on("GET", "/api/v4/projects/5", page({{"web_url", "https://x/p"}}));
   server.on("GET", "/api/v4/projects/6", Reply{404, R"({"message":"404 Project Not Found"})"});
   server.on("GET", "/api/v4/projects/7", Reply{200, "not json"});
-  server.on("GET", "/api/v4/projects/g%2Fp", page({{"id", 9}}));
+  server.on("GET",
+            "/api/v4/projects/g%2Fp",
+            page({{"id", 9}, {"path_with_namespace", "g/p"}, {"web_url", "https://x/g/p"}}));
   Client gitlab = client();
 
   for (int round = 0; round < 2; ++round) {
     EXPECT_EQ(gitlab.project(5), json({{"web_url", "https://x/p"}}));
     EXPECT_EQ(gitlab.project(6), json::object());
     EXPECT_EQ(gitlab.project(7), json::object());
-    EXPECT_EQ(gitlab.project("g/p"), json({{"id", 9}}));
+    // Only what entries read of a project is kept.
+    EXPECT_EQ(gitlab.project("g/p"),
+              json({{"path_with_namespace", "g/p"}, {"web_url", "https://x/g/p"}}));
   }
   std::vector<std::string> targets;
   for (const auto& request : server.requests()) {

@@ -23,9 +23,10 @@ TEST(LaunchpadOAuth, PlaintextHeaderForAnonymousAndSignedAccess) {
        R"(oauth_consumer_key="System-wide%3A%20Debian%20%28h%29", oauth_token="A%20T", )"
        R"(oauth_signature="%26S%2526E%252FC")"},
   };
+  NonceSource nonces;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tail);
-    const std::string header = authorization_header(c.access);
+    const std::string header = authorization_header(c.access, nonces);
     const std::string head = R"(OAuth realm="OAuth", oauth_nonce="[0-9]+", )"
                              R"(oauth_timestamp="[0-9]+", oauth_version="1.0", )"
                              R"(oauth_signature_method="PLAINTEXT", )";
@@ -37,7 +38,15 @@ TEST(LaunchpadOAuth, PlaintextHeaderForAnonymousAndSignedAccess) {
 
 TEST(LaunchpadOAuth, NonceChangesFromRequestToRequest) {
   const AccessToken anonymous{"plovrin", "", ""};
-  EXPECT_NE(authorization_header(anonymous), authorization_header(anonymous));
+  NonceSource nonces;
+  EXPECT_NE(authorization_header(anonymous, nonces), authorization_header(anonymous, nonces));
+}
+
+TEST(LaunchpadOAuth, EachNonceSourceIsSeededAfresh) {
+  // Two clients (or two runs) must not repeat each other's nonces.
+  NonceSource first;
+  NonceSource second;
+  EXPECT_NE(first.next(), second.next());
 }
 
 } // namespace
