@@ -1,5 +1,6 @@
 #include <cli/progress.hpp>
 
+#include <array>
 #include <cstdio>
 #include <ostream>
 
@@ -54,10 +55,12 @@ std::string Progress::text(const Status& status) const {
   if (status.state == State::Running) {
     return text + "…";
   }
-  char seconds[32];
-  std::snprintf(
-      seconds, sizeof seconds, "%.1f s", std::chrono::duration<double>(status.elapsed).count());
-  return text + (status.state == State::Done ? ", done in " : ", failed after ") + seconds;
+  std::array<char, 32> seconds{};
+  std::snprintf(seconds.data(),
+                seconds.size(),
+                "%.1f s",
+                std::chrono::duration<double>(status.elapsed).count());
+  return text + (status.state == State::Done ? ", done in " : ", failed after ") + seconds.data();
 }
 
 void Progress::draw() {

@@ -92,6 +92,7 @@ int run_report(const ReportRequest& request, const RunContext& context) {
   }
 
   std::vector<Progress::Line> lines;
+  lines.reserve(accounts.size());
   for (const auto& configured : accounts) {
     lines.push_back({configured.account.name, configured.account.service});
   }
@@ -109,7 +110,7 @@ int run_report(const ReportRequest& request, const RunContext& context) {
             [&progress, index] { progress.request_done(index); });
         const Account account = config::account_with_token(accounts[index], context.env);
         const AccountOutcome outcome = run_account(account, window);
-        failed[index] = outcome.error.has_value();
+        failed[index] = outcome.error ? 1 : 0;
         blocks[index] = report::format_report(
             outcome.error ? error_report(account, window, *outcome.error) : outcome.report);
         progress.finished(index, outcome.error.has_value());

@@ -124,7 +124,10 @@ private:
       if (spec == service.options.end()) {
         fail(key.source(), "unknown key '" + name + "' in a " + service.command + " account");
       }
-      std::visit([&](auto field) { set(options.*field, *spec, node); }, spec->field);
+      // A structured binding cannot be captured by every compiler the tree is
+      // checked with; name the node plainly.
+      const auto& value = node;
+      std::visit([&](auto field) { set(options.*field, *spec, value); }, spec->field);
     }
     configured.account.service = service.command;
     configured.account.options = options;

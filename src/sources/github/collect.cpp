@@ -90,8 +90,8 @@ ActivityReport GitHubSource::collect(const std::string& username, DateTime since
     const std::string query = std::string(step.qualifier) + ":" + username + " type:issue " +
                               std::string(step.date_field) + ":" + dates;
     for (const json& hit : search("issues (" + role + ")", query)) {
-      const IssueRecord record = issue_record(hit);
-      issues.add(record.url, role, [&] { return record; });
+      IssueRecord record = issue_record(hit);
+      issues.add(record.url, role, [&] { return std::move(record); });
     }
   }
   std::vector<ActivityEntry> issue_entries;
@@ -122,7 +122,7 @@ ActivityReport GitHubSource::collect(const std::string& username, DateTime since
     if (!full_name_value.is_string()) {
       continue;
     }
-    const std::string& full_name = full_name_value.get_ref<const std::string&>();
+    const auto& full_name = full_name_value.get_ref<const std::string&>();
     const auto slash = full_name.find('/');
     if (slash == std::string::npos || slash + 1 == full_name.size()) {
       continue;

@@ -5,7 +5,7 @@
 
 namespace plovrin::sources::github {
 
-GitHubSource::GitHubSource(GitHubOptions options)
+GitHubSource::GitHubSource(const GitHubOptions& options)
     : _root(net::without_trailing_slashes(options.api_url)), _token(choose_token(options)),
       _client(client_options(_root, _token)) {}
 

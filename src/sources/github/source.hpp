@@ -31,7 +31,7 @@ struct SearchPage {
 
 class GitHubSource : public ActivitySource {
 public:
-  explicit GitHubSource(GitHubOptions options = {});
+  explicit GitHubSource(const GitHubOptions& options = {});
   // Holds an open HTTP connection, which is neither copied nor moved.
   GitHubSource(const GitHubSource&) = delete;
   GitHubSource& operator=(const GitHubSource&) = delete;

@@ -107,6 +107,7 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
                              {"order_by", "created_at"},
                              {"sort", "desc"}});
   });
+  merge_requests.reserve(authored.size());
   for (const json& merge_request : authored) {
     merge_requests.push_back(merge_request_entry(merge_request));
   }
