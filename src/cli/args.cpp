@@ -89,18 +89,18 @@ void add_service(CLI::App& app,
   command->callback([&options, &target] { options.chosen = SourceOptions{target}; });
   command->add_option(table.user_name, options.username, table.user_help)->required();
   add_window_options(*command, options.period);
-  for (const auto& spec : table.options) {
-    const std::string flag = "--" + spec.name;
+  for (const auto& declared : table.options) {
+    const std::string flag = "--" + declared.name;
     CLI::Option* option = std::visit(
-        [&](auto field) { return add_table_option(*command, flag, spec.help, target.*field); },
-        spec.field);
-    if (!spec.details.value_name.empty()) {
-      option->type_name(spec.details.value_name);
+        [&](auto field) { return add_table_option(*command, flag, declared.help, target.*field); },
+        declared.field);
+    if (!declared.details.value_name.empty()) {
+      option->type_name(declared.details.value_name);
     }
-    if (spec.kind == ValueKind::Choice) {
-      option->check(CLI::IsMember(spec.details.choices));
+    if (declared.kind == ValueKind::Choice) {
+      option->check(CLI::IsMember(declared.details.choices));
     }
-    if (spec.kind == ValueKind::Address) {
+    if (declared.kind == ValueKind::Address) {
       option->each([&options, flag](const std::string& value) {
         if (!options.address_problem && !is_web_address(value)) {
           options.address_problem = web_address_problem(flag, value);

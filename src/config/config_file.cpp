@@ -116,40 +116,41 @@ private:
         configured.token_env = text(node, name);
         continue;
       }
-      const auto spec =
+      const auto declared =
           std::find_if(service.options.begin(), service.options.end(), [&](const auto& candidate) {
             return candidate.name == name &&
                    candidate.details.place == cli::OptionPlace::Everywhere;
           });
-      if (spec == service.options.end()) {
+      if (declared == service.options.end()) {
         fail(key.source(), "unknown key '" + name + "' in a " + service.command + " account");
       }
       // A structured binding cannot be captured by every compiler the tree is
       // checked with; name the node plainly.
       const auto& value = node;
-      std::visit([&](auto field) { set(options.*field, *spec, value); }, spec->field);
+      std::visit([&](auto field) { set(options.*field, *declared, value); }, declared->field);
     }
     configured.account.service = service.command;
     configured.account.options = options;
     return configured;
   }
 
-  template <class Spec> void set(bool& target, const Spec& spec, const toml::node& node) const {
-    target = flag(node, spec.name);
+  template <class Declared>
+  void set(bool& target, const Declared& declared, const toml::node& node) const {
+    target = flag(node, declared.name);
   }
 
-  template <class Spec, class Text>
-  void set(Text& target, const Spec& spec, const toml::node& node) const {
-    const std::string value = text(node, spec.name);
-    if (spec.kind == cli::ValueKind::Address && !cli::is_web_address(value)) {
-      fail(node.source(), cli::web_address_problem(spec.name, value));
+  template <class Declared, class Text>
+  void set(Text& target, const Declared& declared, const toml::node& node) const {
+    const std::string value = text(node, declared.name);
+    if (declared.kind == cli::ValueKind::Address && !cli::is_web_address(value)) {
+      fail(node.source(), cli::web_address_problem(declared.name, value));
     }
-    if (spec.kind == cli::ValueKind::Choice &&
-        std::find(spec.details.choices.begin(), spec.details.choices.end(), value) ==
-            spec.details.choices.end()) {
+    if (declared.kind == cli::ValueKind::Choice &&
+        std::find(declared.details.choices.begin(), declared.details.choices.end(), value) ==
+            declared.details.choices.end()) {
       fail(node.source(),
-           spec.name + " must be one of " + choice_list(spec.details.choices) + ", not '" + value +
-               "'");
+           declared.name + " must be one of " + choice_list(declared.details.choices) + ", not '" +
+               value + "'");
     }
     target = value;
   }

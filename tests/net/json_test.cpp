@@ -55,7 +55,11 @@ std::string objects_around(const std::string& inner, int levels) {
 TEST(ParseJson, NestingUpToTheLimitIsAccepted) {
   const std::string nested = std::string(200, '[') + std::string(200, ']');
   EXPECT_TRUE(parse_json(nested).is_array());
-  const auto arrays = parse_json(std::string(256, '[') + "1" + std::string(256, ']'));
+  // Built by appending: GCC 12 at -O2 warns falsely on `string + "1" + string`.
+  std::string deepest(256, '[');
+  deepest += '1';
+  deepest.append(256, ']');
+  const auto arrays = parse_json(deepest);
   const nlohmann::json* element = &arrays;
   for (int i = 0; i < 256; ++i) {
     ASSERT_TRUE(element->is_array());

@@ -75,7 +75,10 @@ TEST(TerminalText, MessageLineIsCutToItsLimitWithAnEllipsis) {
   }
   const std::string fault(10 * 1024 * 1024, 'x');
   const std::string line = message_line(fault);
-  EXPECT_EQ(line, std::string(LONGEST_MESSAGE - 1, 'x') + "\xE2\x80\xA6");
+  // Built by appending: GCC 12 at -O2 warns falsely on `string(n, c) + "…"`.
+  std::string cut(LONGEST_MESSAGE - 1, 'x');
+  cut += "\xE2\x80\xA6";
+  EXPECT_EQ(line, cut);
 }
 
 } // namespace
