@@ -12,7 +12,8 @@ import github
 import gitlab
 import launchpad
 from http_mock import MockServer
-from measure import run_plovrin
+from measure import print_failure, run_plovrin
+from report_mode import run_report_mode
 
 SERVICES = {"github": github, "gitlab": gitlab, "launchpad": launchpad, "bts": debian_bts}
 
@@ -80,24 +81,26 @@ def print_table(launch, sources: list, scales: list, delay_ms: float, repeat: in
             row = measure(launch, source, scale, delay_ms, repeat)
             print_row([source, scale, row["requests"], row["connections"]]
                       + cells(row, delay_ms))
-            run = row["run"]
-            if run.exit_status != 0:
-                first = run.error_text.splitlines()[0] if run.error_text else ""
-                print(f"    exit status {run.exit_status}: {first}", flush=True)
+            print_failure(row["run"])
 
 
 def main() -> int:
     parser = argparse.ArgumentParser(prog="scripts/bench", description=__doc__)
+    parser.add_argument("mode", nargs="?", choices=["sources", "report"], default="sources",
+                        help="sources: each source at each scale (the default); report: each "
+                             "account of a four-account config alone, then plovrin report "
+                             "over all of them (delay 100 ms unless --latency says otherwise)")
     parser.add_argument("--binary", required=True, help="the plovrin binary to measure")
     parser.add_argument("--meter", required=True,
                         help="measured_run, which runs the binary and reports its own cost")
     parser.add_argument("--latency", type=float, metavar="MS",
                         help="wait MS milliseconds before every answer and compare the wall "
                              "time with requests × MS (default scale: 1)")
-    parser.add_argument("--scales", help="comma-separated scales (default: 1,4,16,64)")
+    parser.add_argument("--scales", help="comma-separated scales (default: 1,4,16,64; "
+                                         "report takes one, default 1)")
     parser.add_argument("--repeat", type=int,
                         help="runs per source and scale, the one of median CPU time shown "
-                             "(default: 3, or 1 with --latency)")
+                             "(default: 3, or 1 with --latency; report runs once)")
     parser.add_argument("--sources", default=",".join(SERVICES),
                         help="comma-separated sources (default: all four)")
     options = parser.parse_args()
@@ -105,13 +108,21 @@ def main() -> int:
     unknown = [s for s in sources if s not in SERVICES]
     if unknown:
         parser.error("unknown source: " + ", ".join(unknown))
-    default_scales = "1" if options.latency is not None else "1,4,16,64"
+    default_scales = "1" if options.latency is not None or options.mode == "report" \
+        else "1,4,16,64"
     scales = [int(s) for s in (options.scales or default_scales).split(",")]
+    if options.mode == "report" and (len(scales) != 1 or options.repeat):
+        parser.error("report takes one scale and runs once")
     repeat = options.repeat or (1 if options.latency is not None else 3)
     with tempfile.TemporaryDirectory() as home:
-        def launch(arguments):
-            return run_plovrin(options.meter, options.binary, arguments, home)
+        def launch(arguments, variables=None):
+            return run_plovrin(options.meter, options.binary, arguments, home, variables)
 
+        if options.mode == "report":
+            print(options.binary)
+            latency = 100 if options.latency is None else options.latency
+            run_report_mode(launch, serving, sources, scales[0], latency, home)
+            return 0
         print(f"{options.binary}: of {repeat} run(s) per row, the one of median CPU time")
         if options.latency is None:
             print_table(launch, sources, scales, 0, repeat, COST)

@@ -21,10 +21,11 @@ class Run:
     error_text: str
 
 
-def run_plovrin(meter: str, binary: str, arguments: list, home: str) -> Run:
+def run_plovrin(meter: str, binary: str, arguments: list, home: str,
+                variables: dict | None = None) -> Run:
     # Nothing from the caller's environment (tokens, gh, proxies) may change
-    # what is sent.
-    environment = {"PATH": "/usr/bin:/bin", "HOME": home, "LANG": "C.UTF-8"}
+    # what is sent; `variables` are the driver's own additions.
+    environment = {"PATH": "/usr/bin:/bin", "HOME": home, "LANG": "C.UTF-8", **(variables or {})}
     figures = os.path.join(home, "figures")
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
         started = time.monotonic()
@@ -39,3 +40,10 @@ def run_plovrin(meter: str, binary: str, arguments: list, home: str) -> Run:
         return Run(wall=wall, cpu=float(user) + float(system), peak_rss_kib=int(peak),
                    exit_status=int(exit_status), output_lines=out.read().count(b"\n"),
                    error_text=err.read().decode(errors="replace").strip())
+
+
+def print_failure(run: Run):
+    """The exit status and first line of standard error of a run that failed."""
+    if run.exit_status != 0:
+        first = run.error_text.splitlines()[0] if run.error_text else ""
+        print(f"    exit status {run.exit_status}: {first}", flush=True)
