@@ -1,5 +1,7 @@
 #pragma once
 
+#include <model/entry_data.hpp>
+
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -20,11 +22,13 @@ struct EntryLine {
   friend bool operator==(const EntryLine&, const EntryLine&) = default;
 };
 
-// One item of a report section: its lines, first the headline. How the lines
-// are indented and how the facts of one line are joined is the report's
-// business, so other layouts can show the same entry.
+// One item of a report section: its lines, first the headline, and the data
+// they were made from. How the lines are indented and how the facts of one
+// line are joined is the report's business, so other layouts can show the
+// same entry.
 struct ActivityEntry {
   std::vector<EntryLine> lines;
+  EntryData data = {};
 
   friend bool operator==(const ActivityEntry&, const ActivityEntry&) = default;
 };

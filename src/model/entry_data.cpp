@@ -1,0 +1,37 @@
+#include <model/entry_data.hpp>
+
+namespace plovrin {
+
+std::string_view kind_name(EntryKind kind) {
+  switch (kind) {
+  case EntryKind::pull_request:
+    return "pull-request";
+  case EntryKind::pull_request_review:
+    return "pull-request-review";
+  case EntryKind::issue:
+    return "issue";
+  case EntryKind::repository:
+    return "repository";
+  case EntryKind::commit:
+    return "commit";
+  case EntryKind::merge_request:
+    return "merge-request";
+  case EntryKind::approval:
+    return "approval";
+  case EntryKind::push:
+    return "push";
+  case EntryKind::merge_proposal:
+    return "merge-proposal";
+  case EntryKind::review_request:
+    return "review-request";
+  case EntryKind::review:
+    return "review";
+  case EntryKind::git_repository:
+    return "git-repository";
+  case EntryKind::bug:
+    return "bug";
+  }
+  return "unknown";
+}
+
+} // namespace plovrin

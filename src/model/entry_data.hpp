@@ -1,0 +1,60 @@
+#pragma once
+
+#include <model/datetime.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plovrin {
+
+// What an entry stands for, the same across services where the thing is the
+// same.
+enum class EntryKind {
+  pull_request,
+  pull_request_review,
+  issue,
+  repository,
+  commit,
+  merge_request,
+  approval,
+  push,
+  merge_proposal,
+  review_request,
+  review,
+  git_repository,
+  bug,
+};
+
+// The kind as formats for scripts name it: "pull-request", "merge-proposal"…
+std::string_view kind_name(EntryKind kind);
+
+// The values an entry was built from, for formats that show it as data
+// rather than as finished text. A fact the entry does not have stays empty;
+// texts are already fit for a terminal.
+struct EntryData {
+  EntryKind kind = EntryKind::issue;
+  std::string title;
+  std::optional<std::string> url;
+  // The instant the entry shows (the one the window selected it by).
+  OptionalDateTime date;
+  // GitHub full name, GitLab project path, Launchpad target.
+  std::optional<std::string> repository;
+  // Issue, pull request, merge request or bug number.
+  std::optional<std::int64_t> number;
+  std::optional<std::string> state;
+  std::vector<std::string> roles;
+  std::optional<std::string> branch;
+  std::optional<std::string> sha;
+  std::optional<std::int64_t> commits;
+  std::optional<std::string> status;
+  std::optional<std::string> importance;
+  std::optional<std::string> reviewer;
+  std::optional<std::string> vote;
+
+  friend bool operator==(const EntryData&, const EntryData&) = default;
+};
+
+} // namespace plovrin
