@@ -28,14 +28,12 @@ AccountOutcome run_account(const Account& account, const Window& window) {
   }
 }
 
-ActivityReport
-error_report(const Account& account, const Window& window, const std::string& error) {
+ActivityReport header_report(const Account& account, const Window& window) {
   ActivityReport report;
   report.source = source_name_of(account.service);
   report.username = account.user;
   report.since = window.since;
   report.until = window.until;
-  report.warnings.push_back(error);
   return report;
 }
 

@@ -20,8 +20,8 @@ struct AccountOutcome {
 // Builds the account's source and collects its activity for the window.
 AccountOutcome run_account(const Account& account, const Window& window);
 
-// The report of a run that ended with `outcome.error`: its header and period
-// lines, and the error under the warnings.
-ActivityReport error_report(const Account& account, const Window& window, const std::string& error);
+// The report of a run that ended with an error: the account's service, user
+// and window, and nothing found.
+ActivityReport header_report(const Account& account, const Window& window);
 
 } // namespace plovrin::cli

@@ -2,6 +2,7 @@
 #include <cli/address_rule.hpp>
 #include <cli/args.hpp>
 #include <cli/closest_name.hpp>
+#include <cli/format_option.hpp>
 #include <cli/option_table.hpp>
 #include <cli/report_request.hpp>
 #include <model/named_period.hpp>
@@ -19,6 +20,7 @@ constexpr const char* HELP_COMMAND = "help";
 struct Options {
   std::string username;
   PeriodOptions period;
+  std::optional<std::string> format;
   sources::launchpad::LaunchpadOptions launchpad;
   sources::github::GitHubOptions github;
   sources::gitlab::GitLabOptions gitlab;
@@ -89,6 +91,7 @@ void add_service(CLI::App& app,
   command->callback([&options, &target] { options.chosen = SourceOptions{target}; });
   command->add_option(table.user_name, options.username, table.user_help)->required();
   add_window_options(*command, options.period);
+  add_format_option(*command, options.format, "Default: text.");
   for (const auto& declared : table.options) {
     const std::string flag = "--" + declared.name;
     CLI::Option* option = std::visit(
@@ -98,7 +101,8 @@ void add_service(CLI::App& app,
       option->type_name(declared.details.value_name);
     }
     if (declared.kind == ValueKind::Choice) {
-      option->check(CLI::IsMember(declared.details.choices));
+      // No description: the value name lists the choices already.
+      option->check(CLI::IsMember(declared.details.choices).description(""));
     }
     if (declared.kind == ValueKind::Address) {
       option->each([&options, flag](const std::string& value) {
@@ -273,10 +277,12 @@ ParseOutcome parse_args(int argc, const char* const* argv, std::ostream& out, st
     return ParseOutcome{std::nullopt, options.report, 0};
   }
   const std::string service = command->get_name();
-  return ParseOutcome{
-      Command{Account{service, service, options.username, *options.chosen}, options.period},
-      std::nullopt,
-      0};
+  const auto format = report::read_format(options.format.value_or("text"));
+  return ParseOutcome{Command{Account{service, service, options.username, *options.chosen},
+                              options.period,
+                              format.value_or(report::OutputFormat::text)},
+                      std::nullopt,
+                      0};
 }
 
 } // namespace plovrin::cli

@@ -3,16 +3,19 @@
 #include <cli/account.hpp>
 #include <cli/report_request.hpp>
 #include <model/period.hpp>
+#include <report/output_format.hpp>
 
 #include <iosfwd>
 #include <optional>
 
 namespace plovrin::cli {
 
-// What the command line asks for: one account and the window options.
+// What the command line asks for: one account, the window options and the
+// output format.
 struct Command {
   Account account;
   PeriodOptions period;
+  report::OutputFormat format = report::OutputFormat::text;
 };
 
 // Either the command of one service, or a report over the configured

@@ -6,7 +6,7 @@
 #include <config/account_token.hpp>
 #include <config/config_file.hpp>
 #include <net/request_observer.hpp>
-#include <report/render.hpp>
+#include <report/render_run.hpp>
 
 #include <algorithm>
 #include <ostream>
@@ -60,10 +60,18 @@ int run_report(const ReportRequest& request, const RunContext& context) {
       request.config ? *request.config : default_config_path(context.env).string();
   std::vector<ConfiguredAccount> accounts;
   std::optional<std::string> period;
+  // The command line's choice (a known name), else the file's, else text.
+  std::optional<report::OutputFormat> format;
+  if (request.format) {
+    format = report::read_format(*request.format);
+  }
   try {
     const config::Config config = config::load_config(file, is_period);
     accounts = chosen_accounts(config.accounts, request.names, file);
     period = config.period;
+    if (!format) {
+      format = config.format;
+    }
   } catch (const config::ConfigError& failure) {
     context.err << "error: " << failure.what() << '\n';
     return 2;
@@ -100,8 +108,7 @@ int run_report(const ReportRequest& request, const RunContext& context) {
       context.err, context.err_is_terminal && !request.quiet, std::move(lines), context.stopwatch);
 
   // Each thread writes only its own slot; the reports are read after join.
-  std::vector<std::string> blocks(accounts.size());
-  std::vector<char> failed(accounts.size(), 0);
+  std::vector<report::AccountReport> reports(accounts.size());
   {
     std::vector<std::jthread> threads;
     for (std::size_t index = 0; index < accounts.size(); ++index) {
@@ -110,23 +117,24 @@ int run_report(const ReportRequest& request, const RunContext& context) {
             [&progress, index] { progress.request_done(index); });
         const Account account = config::account_with_token(accounts[index], context.env);
         const AccountOutcome outcome = run_account(account, window);
-        failed[index] = outcome.error ? 1 : 0;
-        blocks[index] = report::format_report(
-            outcome.error ? error_report(account, window, *outcome.error) : outcome.report);
+        reports[index] = {outcome.error ? header_report(account, window) : outcome.report,
+                          outcome.error};
         progress.finished(index, outcome.error.has_value());
       });
     }
   }
   progress.erase();
 
-  std::string text;
-  for (const auto& block : blocks) {
-    text += (text.empty() ? "" : "\n\n") + block;
-  }
-  if (!report_written(context, text)) {
+  if (!report_written(
+          context,
+          report::render_run(format.value_or(report::OutputFormat::text), window, reports))) {
     return 1;
   }
-  return std::any_of(failed.begin(), failed.end(), [](char f) { return f != 0; }) ? 1 : 0;
+  return std::any_of(reports.begin(),
+                     reports.end(),
+                     [](const report::AccountReport& account) { return account.error.has_value(); })
+             ? 1
+             : 0;
 }
 
 } // namespace plovrin::cli

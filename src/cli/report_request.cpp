@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <cli/format_option.hpp>
 #include <cli/report_request.hpp>
 
 namespace plovrin::cli {
@@ -30,6 +31,7 @@ void add_report_command(CLI::App& app, ReportRequest& request) {
       ->excludes(since)
       ->excludes(until)
       ->type_name("P");
+  add_format_option(*command, request.format, "Default: the config's format, else text.");
   command->add_flag("--quiet,-q", request.quiet, "No progress lines on a terminal.");
 }
 

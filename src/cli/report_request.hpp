@@ -20,6 +20,7 @@ struct ReportRequest {
   std::optional<std::string> config;
   PeriodOptions period;
   std::optional<std::string> period_name;
+  std::optional<std::string> format; // a name report::read_format knows
   bool quiet = false;
 };
 

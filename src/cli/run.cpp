@@ -4,7 +4,7 @@
 #include <cli/run.hpp>
 #include <cli/write_report.hpp>
 #include <model/period.hpp>
-#include <report/render.hpp>
+#include <report/render_run.hpp>
 #include <sources/toolkit/environment.hpp>
 
 #include <unistd.h>
@@ -40,10 +40,13 @@ int run(int argc, const char* const* argv, const RunContext& context) {
   }
   const AccountOutcome outcome = run_account(parsed.command->account, window);
   if (outcome.error) {
+    // No report in any format: the error line says it all.
     err << *outcome.error << '\n';
     return outcome.exit_status;
   }
-  return report_written(context, report::format_report(outcome.report)) ? 0 : 1;
+  const std::string output =
+      report::render_run(parsed.command->format, window, {report::AccountReport{outcome.report}});
+  return report_written(context, output) ? 0 : 1;
 }
 
 } // namespace plovrin::cli

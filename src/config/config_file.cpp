@@ -1,6 +1,7 @@
 #include <cli/address_rule.hpp>
 #include <cli/option_table.hpp>
 #include <config/config_file.hpp>
+#include <util/text.hpp>
 
 #include <toml++/toml.h>
 
@@ -32,7 +33,7 @@ public:
     Config config;
     for (const auto& [key, node] : root) {
       if (key.str() == "defaults") {
-        config.period = read_defaults(node);
+        read_defaults(node, config);
       } else if (key.str() != "account") {
         fail(key.source(), "unknown key '" + std::string(key.str()) + "'");
       }
@@ -75,22 +76,27 @@ private:
     return *node.value<bool>();
   }
 
-  std::optional<std::string> read_defaults(const toml::node& node) const {
+  void read_defaults(const toml::node& node, Config& config) const {
     const toml::table* table = node.as_table();
     if (table == nullptr) {
       fail(node.source(), "defaults must be a table");
     }
-    std::optional<std::string> period;
     for (const auto& [key, value] : *table) {
-      if (key.str() != "period") {
+      if (key.str() == "period") {
+        config.period = text(value, "period");
+        if (!is_period_(*config.period)) {
+          fail(value.source(), "unknown period '" + *config.period + "'");
+        }
+      } else if (key.str() == "format") {
+        const std::string name = text(value, "format");
+        config.format = report::read_format(name);
+        if (!config.format) {
+          fail(value.source(), choice_problem("format", report::format_names(), name));
+        }
+      } else {
         fail(key.source(), "unknown key 'defaults." + std::string(key.str()) + "'");
       }
-      period = text(value, "period");
-      if (!is_period_(*period)) {
-        fail(value.source(), "unknown period '" + *period + "'");
-      }
     }
-    return period;
   }
 
   template <class SourceOptionsOf>
@@ -148,19 +154,16 @@ private:
     if (declared.kind == cli::ValueKind::Choice &&
         std::find(declared.details.choices.begin(), declared.details.choices.end(), value) ==
             declared.details.choices.end()) {
-      fail(node.source(),
-           declared.name + " must be one of " + choice_list(declared.details.choices) + ", not '" +
-               value + "'");
+      fail(node.source(), choice_problem(declared.name, declared.details.choices, value));
     }
     target = value;
   }
 
-  static std::string choice_list(const std::vector<std::string>& choices) {
-    std::string list;
-    for (const auto& choice : choices) {
-      list += (list.empty() ? "" : ", ") + choice;
-    }
-    return list;
+  // "{key} must be one of {choices}, not '{value}'".
+  static std::string choice_problem(const std::string& key,
+                                    const std::vector<std::string>& choices,
+                                    const std::string& value) {
+    return key + " must be one of " + util::joined(choices, ", ") + ", not '" + value + "'";
   }
 
   std::vector<std::string> command(const toml::node& node) const {

@@ -2,6 +2,7 @@
 
 #include <cli/account.hpp>
 #include <model/failure.hpp>
+#include <report/output_format.hpp>
 
 #include <filesystem>
 #include <functional>
@@ -27,7 +28,8 @@ struct ConfiguredAccount {
 };
 
 struct Config {
-  std::optional<std::string> period; // [defaults] period
+  std::optional<std::string> period;          // [defaults] period
+  std::optional<report::OutputFormat> format; // [defaults] format
   std::vector<ConfiguredAccount> accounts;
 };
 

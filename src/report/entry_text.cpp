@@ -1,19 +1,11 @@
 #include <report/entry_text.hpp>
+#include <util/text.hpp>
 
 namespace plovrin::report {
 
 namespace {
 
-std::string line_text(const EntryLine& line) {
-  std::string text;
-  for (std::size_t i = 0; i < line.facts.size(); ++i) {
-    if (i > 0) {
-      text += " · ";
-    }
-    text += line.facts[i];
-  }
-  return text;
-}
+std::string line_text(const EntryLine& line) { return util::joined(line.facts, " · "); }
 
 } // namespace
 
@@ -24,6 +16,15 @@ std::string entry_text(const ActivityEntry& entry) {
     text += line_text(entry.lines[i]);
   }
   return text;
+}
+
+std::string plain_entry_text(const ActivityEntry& entry) {
+  std::vector<std::string> lines;
+  lines.reserve(entry.lines.size());
+  for (const EntryLine& line : entry.lines) {
+    lines.push_back(line_text(line));
+  }
+  return util::joined(lines, "\n");
 }
 
 } // namespace plovrin::report

@@ -11,4 +11,8 @@ namespace plovrin::report {
 // trailing line break.
 std::string entry_text(const ActivityEntry& entry);
 
+// The same lines without indentation, joined by line breaks: the entry's text
+// for formats that lay it out themselves.
+std::string plain_entry_text(const ActivityEntry& entry);
+
 } // namespace plovrin::report

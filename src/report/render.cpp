@@ -1,25 +1,11 @@
 #include <model/window.hpp>
 #include <report/entry_text.hpp>
 #include <report/render.hpp>
+#include <util/text.hpp>
 
 #include <vector>
 
 namespace plovrin::report {
-
-namespace {
-
-std::string join_lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const auto& line : lines) {
-    if (&line != &lines.front()) {
-      text += '\n';
-    }
-    text += line;
-  }
-  return text;
-}
-
-} // namespace
 
 std::string _format_section(const Section& section) {
   if (section.entries.empty()) {
@@ -30,14 +16,18 @@ std::string _format_section(const Section& section) {
   for (const ActivityEntry& entry : section.entries) {
     lines.push_back(entry_text(entry));
   }
-  return join_lines(lines);
+  return util::joined(lines, "\n");
+}
+
+std::string period_line(const ActivityReport& report) {
+  return "Period: " + date_text(report.since) + " .. " + date_text(last_day_before(report.until)) +
+         " (UTC, inclusive)";
 }
 
 std::string format_report(const ActivityReport& report) {
-  const DateTime last_day = last_day_before(report.until);
   std::vector<std::string> lines{
       "Activity report — " + report.source + " / ~" + report.username,
-      "Period: " + date_text(report.since) + " .. " + date_text(last_day) + " (UTC, inclusive)",
+      period_line(report),
   };
   for (const auto& section : report.sections) {
     lines.emplace_back();
@@ -54,7 +44,7 @@ std::string format_report(const ActivityReport& report) {
     lines.emplace_back();
     lines.push_back(*report.note);
   }
-  return join_lines(lines);
+  return util::joined(lines, "\n");
 }
 
 } // namespace plovrin::report

@@ -10,6 +10,9 @@ namespace plovrin::report {
 // trailing line break.
 std::string format_report(const ActivityReport& report);
 
+// "Period: {first day} .. {last day} (UTC, inclusive)".
+std::string period_line(const ActivityReport& report);
+
 // "{title} ({count})" and the entries, or "  (none)" for an empty section.
 std::string _format_section(const Section& section);
 

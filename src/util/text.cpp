@@ -100,4 +100,15 @@ std::optional<long long> parse_integer(std::string_view text) {
   return number;
 }
 
+std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
+  std::string text;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) {
+      text += separator;
+    }
+    text += parts[i];
+  }
+  return text;
+}
+
 } // namespace plovrin::util

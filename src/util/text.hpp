@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plovrin::util {
 
@@ -24,5 +25,8 @@ std::string upper_case(std::string_view text);
 // optional sign directly before the digits; nothing for any other text or a
 // value out of range.
 std::optional<long long> parse_integer(std::string_view text);
+
+// The parts in order with `separator` between each two.
+std::string joined(const std::vector<std::string>& parts, std::string_view separator);
 
 } // namespace plovrin::util

@@ -1,0 +1,97 @@
+#include <report/entry_text.hpp>
+#include <report/json_report.hpp>
+
+#include <nlohmann/json.hpp>
+
+namespace plovrin::report {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// What a line of standard error starts with, and the JSON "error" key does
+// not repeat.
+constexpr std::string_view ERROR_LABEL = "error: ";
+
+// ISO 8601 in UTC: "2024-03-05T14:00:00Z".
+std::string instant(DateTime when) { return iso_text(when) + "Z"; }
+
+template <class Value> void put(json& object, const char* key, const std::optional<Value>& value) {
+  if (value) {
+    object[key] = *value;
+  }
+}
+
+json entry_json(const ActivityEntry& entry) {
+  const EntryData& data = entry.data;
+  json object{
+      {"text", plain_entry_text(entry)},
+      {"kind", kind_name(data.kind)},
+      {"title", data.title},
+  };
+  put(object, "url", data.url);
+  if (data.date) {
+    object["date"] = instant(*data.date);
+  }
+  put(object, "repository", data.repository);
+  put(object, "number", data.number);
+  put(object, "state", data.state);
+  if (!data.roles.empty()) {
+    object["roles"] = data.roles;
+  }
+  put(object, "branch", data.branch);
+  put(object, "sha", data.sha);
+  put(object, "commits", data.commits);
+  put(object, "status", data.status);
+  put(object, "importance", data.importance);
+  put(object, "reviewer", data.reviewer);
+  put(object, "vote", data.vote);
+  return object;
+}
+
+json report_json(const AccountReport& account) {
+  const ActivityReport& report = account.report;
+  json sections = json::array();
+  for (const Section& section : report.sections) {
+    json entries = json::array();
+    for (const ActivityEntry& entry : section.entries) {
+      entries.push_back(entry_json(entry));
+    }
+    sections.push_back({{"title", section.title}, {"entries", std::move(entries)}});
+  }
+  json object{
+      {"service", report.source},
+      {"user", report.username},
+      {"sections", std::move(sections)},
+      {"warnings", report.warnings},
+  };
+  if (report.note && !report.note->empty()) {
+    object["note"] = *report.note;
+  }
+  if (account.error) {
+    std::string_view error = *account.error;
+    if (error.starts_with(ERROR_LABEL)) {
+      error.remove_prefix(ERROR_LABEL.size());
+    }
+    object["error"] = error;
+  }
+  return object;
+}
+
+} // namespace
+
+std::string json_document(const Window& window, const std::vector<AccountReport>& accounts) {
+  json reports = json::array();
+  for (const AccountReport& account : accounts) {
+    reports.push_back(report_json(account));
+  }
+  const json document{
+      {"format", JSON_FORMAT},
+      {"since", instant(window.since)},
+      {"until", instant(window.until)},
+      {"reports", std::move(reports)},
+  };
+  return document.dump(2, ' ', false, json::error_handler_t::replace);
+}
+
+} // namespace plovrin::report

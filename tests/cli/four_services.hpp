@@ -1,0 +1,100 @@
+#pragma once
+
+#include <sources/debian_bts/bts_mock.hpp>
+#include <sources/github/github_mock.hpp>
+#include <sources/launchpad/fake_launchpad.hpp>
+#include <support/mock_server.hpp>
+#include <support/run_binary.hpp>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace plovrin::testing {
+
+inline const std::vector<std::string> WINDOW{"--since", "2024-03-03", "--until", "2024-03-11"};
+
+// Loopback stand-ins for the four services, and the one-account commands
+// and config entries that point at them.
+class FourServices : public ::testing::Test {
+protected:
+  FourServices() {
+    github::route_searches(github, {});
+    github.on("GET", "/users/alice/repos", github::json_reply(nlohmann::json::array()));
+    gitlab.on("GET", "/api/v4/users", Reply{.body = R"([{"id":7,"username":"alice"}])"});
+    for (const char* path :
+         {"/api/v4/users/7/events", "/api/v4/merge_requests", "/api/v4/issues"}) {
+      gitlab.on("GET", path, Reply{.body = "[]"});
+    }
+    bts.submitted = {10};
+    bts.bugs = {bts::MockBug(10).set("date", bts::epoch(2024, 3, 5))};
+    // The BTS mock's server thread reads these settings under the server's
+    // lock; taking it once here orders them before any request (which a
+    // thread checker cannot see through the plovrin process in between).
+    bts.server().requests();
+  }
+
+  std::string github_entry(const std::string& extra = "") const {
+    return "[[account]]\ntype = \"github\"\nuser = \"alice\"\napi-url = \"" + github.url() +
+           "/\"\n" + extra + "\n";
+  }
+  std::string gitlab_entry() const {
+    return "[[account]]\nname = \"salsa\"\ntype = \"gitlab\"\nuser = \"alice\"\nurl = \"" +
+           gitlab.url() + "\"\n\n";
+  }
+  std::string launchpad_entry(const std::string& user = "jdoe") const {
+    return "[[account]]\ntype = \"launchpad\"\nuser = \"" + user +
+           "\"\nanonymous = true\nservice-root = \"" + launchpad.root() + "\"\n\n";
+  }
+  std::string bts_entry() const {
+    return "[[account]]\ntype = \"bts\"\nuser = \"alice@example.org\"\nsoap-url = \"" +
+           bts.soap_url() + "\"\n\n";
+  }
+  std::string all_entries(const std::string& launchpad_user = "jdoe") const {
+    return github_entry() + gitlab_entry() + launchpad_entry(launchpad_user) + bts_entry();
+  }
+
+  RunResult single(const std::string& service,
+                   const std::string& user = "",
+                   const std::vector<std::string>& extra = {}) const {
+    std::vector<std::string> args;
+    if (service == "github") {
+      args = {"github", "alice", "--api-url", github.url() + "/"};
+    } else if (service == "gitlab") {
+      args = {"gitlab", "alice", "--url", gitlab.url()};
+    } else if (service == "launchpad") {
+      args = {"launchpad",
+              user.empty() ? "jdoe" : user,
+              "--anonymous",
+              "--service-root",
+              launchpad.root()};
+    } else {
+      args = {"bts", "alice@example.org", "--soap-url", bts.soap_url()};
+    }
+    args.insert(args.end(), WINDOW.begin(), WINDOW.end());
+    args.insert(args.end(), extra.begin(), extra.end());
+    return run_plovrin(args);
+  }
+
+  RunResult report(const std::string& config, std::vector<std::string> extra = {}) const {
+    const auto file = dir.write("config.toml", config);
+    std::vector<std::string> args{"report", "--config", file.string()};
+    args.insert(args.end(), WINDOW.begin(), WINDOW.end());
+    args.insert(args.end(), extra.begin(), extra.end());
+    return run_plovrin(args);
+  }
+
+  std::size_t requests_seen() {
+    return github.requests().size() + gitlab.requests().size() +
+           launchpad.server.requests().size() + bts.server().requests().size();
+  }
+
+  TempDir dir;
+  MockServer github;
+  MockServer gitlab;
+  FakeLaunchpad launchpad;
+  bts::BtsMock bts;
+};
+
+} // namespace plovrin::testing

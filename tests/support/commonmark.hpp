@@ -1,0 +1,33 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <string>
+#include <vector>
+
+namespace plovrin::testing {
+
+// The HTML a real CommonMark parser (cmark) makes of a Markdown text, raw
+// HTML let through so that none can hide, read as XML below one <body>
+// element. A document that is not well-formed XML fails the test.
+class MarkdownHtml {
+public:
+  explicit MarkdownHtml(const std::string& markdown);
+
+  const std::string& html() const { return html_; }
+  pugi::xml_node body() const { return document_.child("body"); }
+
+  // The elements named `name` anywhere below the body, in document order.
+  std::vector<pugi::xml_node> all(const std::string& name) const;
+  // The names of every element below the body, each once, sorted.
+  std::vector<std::string> element_names() const;
+
+private:
+  std::string html_;
+  pugi::xml_document document_;
+};
+
+// The text of `node` and everything below it, as a reader sees it.
+std::string text_of(pugi::xml_node node);
+
+} // namespace plovrin::testing
