@@ -31,10 +31,26 @@ const std::set<std::string> KINDS{"pull-request",
                                   "git-repository",
                                   "bug"};
 
-// The services of `plovrin report`'s tests, each format in turn.
-using OutputFormats = FourServices;
-
 std::vector<std::string> format_args(const std::string& format) { return {"--format", format}; }
+
+// A sub-command run as text and in another format.
+struct TwoRuns {
+  RunResult text;
+  RunResult formatted;
+};
+
+// The services of `plovrin report`'s tests, each format in turn.
+class OutputFormats : public FourServices {
+protected:
+  // Runs the sub-command of `service` as text and in `format`, and checks
+  // that the format changes neither the exit status nor standard error.
+  TwoRuns two_runs(const std::string& service, const std::string& format) const {
+    TwoRuns runs{single(service), single(service, "", format_args(format))};
+    EXPECT_EQ(runs.formatted.exit_code, runs.text.exit_code);
+    EXPECT_EQ(runs.formatted.err, runs.text.err);
+    return runs;
+  }
+};
 
 // The lines of the text layout that the JSON report says it holds: each
 // section's "{title} ({count})", each entry's lines indented, each warning,
@@ -70,11 +86,8 @@ void expect_json_matches_text(const json& report, const std::string& text) {
 TEST_F(OutputFormats, TextFormatIsTheDefault) {
   for (const auto& service : SERVICES) {
     SCOPED_TRACE(service);
-    const RunResult plain = single(service);
-    const RunResult text = single(service, "", format_args("text"));
-    EXPECT_EQ(text.exit_code, plain.exit_code);
-    EXPECT_EQ(text.out, plain.out);
-    EXPECT_EQ(text.err, plain.err);
+    const TwoRuns runs = two_runs(service, "text");
+    EXPECT_EQ(runs.formatted.out, runs.text.out);
   }
   EXPECT_EQ(report(all_entries(), format_args("text")).out, report(all_entries()).out);
 }
@@ -82,10 +95,7 @@ TEST_F(OutputFormats, TextFormatIsTheDefault) {
 TEST_F(OutputFormats, JsonOfEachSubCommand) {
   for (const auto& service : SERVICES) {
     SCOPED_TRACE(service);
-    const RunResult text = single(service);
-    const RunResult run = single(service, "", format_args("json"));
-    EXPECT_EQ(run.exit_code, text.exit_code);
-    EXPECT_EQ(run.err, text.err);
+    const auto [text, run] = two_runs(service, "json");
     ASSERT_TRUE(json::accept(run.out)) << run.out;
     const json document = json::parse(run.out);
     EXPECT_EQ(document.at("format"), 1);
@@ -104,10 +114,7 @@ TEST_F(OutputFormats, JsonOfEachSubCommand) {
 TEST_F(OutputFormats, MarkdownOfEachSubCommand) {
   for (const auto& service : SERVICES) {
     SCOPED_TRACE(service);
-    const RunResult run = single(service, "", format_args("markdown"));
-    const RunResult text = single(service);
-    EXPECT_EQ(run.exit_code, text.exit_code);
-    EXPECT_EQ(run.err, text.err);
+    const RunResult run = two_runs(service, "markdown").formatted;
     const json one = json::parse(single(service, "", format_args("json")).out)["reports"][0];
     const MarkdownHtml html(run.out);
 

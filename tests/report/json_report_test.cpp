@@ -1,4 +1,5 @@
 #include <report/json_report.hpp>
+#include <report/sample_report.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,8 +11,6 @@ namespace {
 using nlohmann::json;
 using ::testing::ElementsAre;
 
-const Window WINDOW{make_datetime(2024, 1, 1), make_datetime(2024, 1, 8)};
-
 // The keys in the order the document has them.
 std::vector<std::string> keys(const nlohmann::ordered_json& object) {
   std::vector<std::string> names;
@@ -19,15 +18,6 @@ std::vector<std::string> keys(const nlohmann::ordered_json& object) {
     names.push_back(key);
   }
   return names;
-}
-
-ActivityReport header(const std::string& source, const std::string& user) {
-  ActivityReport report;
-  report.source = source;
-  report.username = user;
-  report.since = WINDOW.since;
-  report.until = WINDOW.until;
-  return report;
 }
 
 ActivityEntry full_entry() {
@@ -52,7 +42,7 @@ ActivityEntry full_entry() {
 }
 
 TEST(JsonReport, DocumentShape) {
-  ActivityReport report = header("gitlab", "alice");
+  ActivityReport report = empty_report("gitlab", "alice");
   ActivityEntry bare{{"Only a headline"}};
   bare.data.kind = EntryKind::git_repository;
   bare.data.title = "Only a headline";
@@ -60,7 +50,7 @@ TEST(JsonReport, DocumentShape) {
   report.warnings = {"issues: HTTP 500"};
   report.note = "Note: closing words.";
 
-  const std::string text = json_document(WINDOW, {AccountReport{report}});
+  const std::string text = json_document(SAMPLE_WINDOW, {AccountReport{report}});
   const json document = json::parse(text);
   const auto ordered = nlohmann::ordered_json::parse(text);
 
@@ -143,15 +133,15 @@ TEST(JsonReport, EveryKindHasItsName) {
       {EntryKind::git_repository, "git-repository"},
       {EntryKind::bug, "bug"},
   };
-  ActivityReport report = header("any", "alice");
+  ActivityReport report = empty_report("any", "alice");
   report.sections.push_back(Section{"All", {}});
   for (const auto& c : cases) {
     ActivityEntry entry{{"x"}};
     entry.data.kind = c.kind;
     report.sections[0].entries.push_back(entry);
   }
-  const json entries = json::parse(
-      json_document(WINDOW, {AccountReport{report}}))["reports"][0]["sections"][0]["entries"];
+  const json entries = json::parse(json_document(
+      SAMPLE_WINDOW, {AccountReport{report}}))["reports"][0]["sections"][0]["entries"];
   ASSERT_EQ(entries.size(), std::size(cases));
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(entries[i]["kind"], cases[i].name);
@@ -159,12 +149,13 @@ TEST(JsonReport, EveryKindHasItsName) {
 }
 
 TEST(JsonReport, AccountsInOrderAndAFailedOneCarriesItsError) {
-  ActivityReport found = header("github", "alice");
+  ActivityReport found = empty_report("github", "alice");
   found.sections = {Section{"Issues", {}}};
-  const json document = json::parse(json_document(
-      WINDOW,
-      {AccountReport{found},
-       AccountReport{header("launchpad", "nobody"), "error: launchpad: no person 'nobody'"}}));
+  const json document =
+      json::parse(json_document(SAMPLE_WINDOW,
+                                {AccountReport{found},
+                                 AccountReport{empty_report("launchpad", "nobody"),
+                                               "error: launchpad: no person 'nobody'"}}));
 
   ASSERT_EQ(document["reports"].size(), 2u);
   EXPECT_FALSE(document["reports"][0].contains("error"));
@@ -188,13 +179,13 @@ TEST(JsonReport, WindowWithTimeOfDay) {
 }
 
 TEST(JsonReport, InvalidUtf8IsRepaired) {
-  ActivityReport report = header("github", "al\xffice");
+  ActivityReport report = empty_report("github", "al\xffice");
   ActivityEntry entry{{"bad \xc3 title"}};
   entry.data.title = "bad \xc3 title \xed\xa0\x80 end";
   report.sections = {Section{"S\xfe", {entry}}};
   report.warnings = {"\x80 warning"};
 
-  const std::string text = json_document(WINDOW, {AccountReport{report}});
+  const std::string text = json_document(SAMPLE_WINDOW, {AccountReport{report}});
 
   ASSERT_TRUE(json::accept(text)) << text;
   const json one = json::parse(text)["reports"][0];

@@ -1,4 +1,5 @@
 #include <report/markdown.hpp>
+#include <report/sample_report.hpp>
 #include <support/commonmark.hpp>
 
 #include <gmock/gmock.h>
@@ -19,11 +20,7 @@ ActivityEntry entry(std::string title, std::optional<std::string> url) {
 }
 
 ActivityReport sample_report() {
-  ActivityReport report;
-  report.source = "github";
-  report.username = "alice";
-  report.since = make_datetime(2024, 1, 1);
-  report.until = make_datetime(2024, 1, 8);
+  ActivityReport report = empty_report("github", "alice");
   ActivityEntry pull = entry("Fix the parser", "https://github.com/o/r/pull/7");
   pull.data.kind = EntryKind::pull_request;
   pull.data.repository = "o/r";
