@@ -18,6 +18,7 @@ constexpr std::array<std::pair<std::string_view, OutputFormat>, 3> FORMATS{{
 const std::vector<std::string>& format_names() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> all;
+    all.reserve(FORMATS.size());
     for (const auto& [name, format] : FORMATS) {
       all.emplace_back(name);
     }
