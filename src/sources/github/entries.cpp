@@ -63,7 +63,8 @@ std::string repository_of(const json& hit) {
   const std::string_view name = text.substr(at + marker.size());
   const auto slash = name.find('/');
   const bool owner_and_name = slash != std::string_view::npos && slash > 0 &&
-                              slash + 1 < name.size() && name.find('/', slash + 1) == name.npos;
+                              slash + 1 < name.size() &&
+                              name.find('/', slash + 1) == std::string_view::npos;
   return owner_and_name ? std::string(name) : std::string();
 }
 
@@ -120,8 +121,8 @@ ActivityEntry review_entry(const json& hit) {
 IssueRecord issue_record(const json& hit) {
   const EntryData data = hit_data(EntryKind::issue, hit);
   return IssueRecord{
-      .number = text_or(hit, "number", nullptr),
-      .whole_number = data.number,
+      .shown_number = text_or(hit, "number", nullptr),
+      .number = data.number,
       .title = data.title,
       .url = data.url.value_or(""),
       .repository = data.repository.value_or(""),
@@ -139,12 +140,12 @@ ActivityEntry issue_entry(const IssueRecord& issue, const RoleSet& roles) {
           .url = issue.url,
           .date = selecting_date(roles, issue.created, issue.updated),
           .repository = issue.repository,
-          .number = issue.whole_number,
+          .number = issue.number,
           .state = issue.state,
           .roles = role_names(roles),
       },
       {
-          "[#" + issue.number + "] " + issue.title,
+          "[#" + issue.shown_number + "] " + issue.title,
           join_facts({role_list(roles),
                       "created " + fmt_date(issue.created),
                       "updated " + fmt_date(issue.updated)}),

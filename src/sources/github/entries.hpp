@@ -23,8 +23,8 @@ ActivityEntry review_entry(const json& hit);
 
 // What the first search to find an issue knew about it.
 struct IssueRecord {
-  std::string number; // as shown, whatever the service sent
-  std::optional<long long> whole_number;
+  std::string shown_number; // whatever the service sent, as text
+  std::optional<long long> number;
   std::string title;
   std::string url;
   std::string repository;
