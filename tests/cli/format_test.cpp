@@ -1,12 +1,12 @@
 #include <cli/four_services.hpp>
 #include <support/commonmark.hpp>
+#include <support/format_checks.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <set>
 #include <utility>
 
 namespace plovrin::testing {
@@ -17,131 +17,31 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 const std::vector<std::string> SERVICES{"github", "gitlab", "launchpad", "bts"};
-const std::set<std::string> KINDS{"pull-request",
-                                  "pull-request-review",
-                                  "issue",
-                                  "repository",
-                                  "commit",
-                                  "merge-request",
-                                  "approval",
-                                  "push",
-                                  "merge-proposal",
-                                  "review-request",
-                                  "review",
-                                  "git-repository",
-                                  "bug"};
 
 std::vector<std::string> format_args(const std::string& format) { return {"--format", format}; }
 
-// A sub-command run as text and in another format.
-struct TwoRuns {
-  RunResult text;
-  RunResult formatted;
-};
-
 // The services of `plovrin report`'s tests, each format in turn.
-class OutputFormats : public FourServices {
-protected:
-  // Runs the sub-command of `service` as text and in `format`, and checks
-  // that the format changes neither the exit status nor standard error.
-  TwoRuns two_runs(const std::string& service, const std::string& format) const {
-    TwoRuns runs{single(service), single(service, "", format_args(format))};
-    EXPECT_EQ(runs.formatted.exit_code, runs.text.exit_code);
-    EXPECT_EQ(runs.formatted.err, runs.text.err);
-    return runs;
-  }
-};
-
-// The lines of the text layout that the JSON report says it holds: each
-// section's "{title} ({count})", each entry's lines indented, each warning,
-// and the note.
-void expect_json_matches_text(const json& report, const std::string& text) {
-  for (const json& section : report.at("sections")) {
-    const auto& entries = section.at("entries");
-    EXPECT_THAT(text,
-                HasSubstr("\n" + section.at("title").get<std::string>() + " (" +
-                          std::to_string(entries.size()) + ")\n"));
-    for (const json& entry : entries) {
-      std::string indented = "  " + entry.at("text").get<std::string>();
-      for (std::size_t at = indented.find('\n'); at != std::string::npos;
-           at = indented.find('\n', at + 1)) {
-        indented.insert(at + 1, "    ");
-      }
-      EXPECT_THAT(text, HasSubstr("\n" + indented + "\n"));
-      EXPECT_TRUE(KINDS.contains(entry.at("kind").get<std::string>())) << entry;
-      EXPECT_TRUE(entry.at("title").is_string()) << entry;
-      for (const auto& [key, value] : entry.items()) {
-        EXPECT_FALSE(value.is_null()) << key;
-      }
-    }
-  }
-  for (const json& warning : report.at("warnings")) {
-    EXPECT_THAT(text, HasSubstr("\n  " + warning.get<std::string>() + "\n"));
-  }
-  if (report.contains("note")) {
-    EXPECT_TRUE(text.ends_with("\n\n" + report.at("note").get<std::string>() + "\n"));
-  }
-}
+using OutputFormats = FourServices;
 
 TEST_F(OutputFormats, TextFormatIsTheDefault) {
   for (const auto& service : SERVICES) {
     SCOPED_TRACE(service);
-    const TwoRuns runs = two_runs(service, "text");
-    EXPECT_EQ(runs.formatted.out, runs.text.out);
+    const RunResult plain = single(service);
+    const RunResult text = single(service, "", format_args("text"));
+    EXPECT_EQ(text.exit_code, plain.exit_code);
+    EXPECT_EQ(text.out, plain.out);
+    EXPECT_EQ(text.err, plain.err);
   }
   EXPECT_EQ(report(all_entries(), format_args("text")).out, report(all_entries()).out);
 }
 
-TEST_F(OutputFormats, JsonOfEachSubCommand) {
+TEST_F(OutputFormats, JsonAndMarkdownOfEachSubCommand) {
   for (const auto& service : SERVICES) {
     SCOPED_TRACE(service);
-    const auto [text, run] = two_runs(service, "json");
-    ASSERT_TRUE(json::accept(run.out)) << run.out;
-    const json document = json::parse(run.out);
-    EXPECT_EQ(document.at("format"), 1);
-    EXPECT_EQ(document.at("since"), "2024-03-03T00:00:00Z");
-    EXPECT_EQ(document.at("until"), "2024-03-11T00:00:00Z");
-    ASSERT_EQ(document.at("reports").size(), 1u);
-    const json& one = document["reports"][0];
-    EXPECT_FALSE(one.contains("error"));
-    EXPECT_THAT(text.out,
-                StartsWith("Activity report — " + one.at("service").get<std::string>() + " / ~" +
-                           one.at("user").get<std::string>() + "\n"));
-    expect_json_matches_text(one, text.out);
-  }
-}
-
-TEST_F(OutputFormats, MarkdownOfEachSubCommand) {
-  for (const auto& service : SERVICES) {
-    SCOPED_TRACE(service);
-    const RunResult run = two_runs(service, "markdown").formatted;
-    const json one = json::parse(single(service, "", format_args("json")).out)["reports"][0];
-    const MarkdownHtml html(run.out);
-
-    const auto h2 = html.all("h2");
-    ASSERT_EQ(h2.size(), 1u);
-    EXPECT_EQ(text_of(h2[0]),
-              one.at("service").get<std::string>() + " — " + one.at("user").get<std::string>());
-    std::vector<std::string> expected_h3;
-    std::size_t entries = 0;
-    std::size_t empty = 0;
-    for (const json& section : one.at("sections")) {
-      expected_h3.push_back(section.at("title").get<std::string>() + " (" +
-                            std::to_string(section.at("entries").size()) + ")");
-      entries += section.at("entries").size();
-      empty += section.at("entries").empty() ? 1 : 0;
-    }
-    if (!one.at("warnings").empty()) {
-      expected_h3.emplace_back("Warnings");
-    }
-    std::vector<std::string> h3;
-    for (const auto& heading : html.all("h3")) {
-      h3.push_back(text_of(heading));
-    }
-    EXPECT_EQ(h3, expected_h3);
-    EXPECT_EQ(html.all("li").size(), entries + one.at("warnings").size());
-    EXPECT_EQ(html.all("em").size(), empty);
-    EXPECT_TRUE(html.all("a").size() <= entries);
+    expect_formats_of(
+        [&](const std::vector<std::string>& extra) { return single(service, "", extra); },
+        "2024-03-03T00:00:00Z",
+        "2024-03-11T00:00:00Z");
   }
 }
 

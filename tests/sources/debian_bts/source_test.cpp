@@ -1,3 +1,4 @@
+#include <support/format_checks.hpp>
 #include <support/hostile_text.hpp>
 #include <support/run_binary.hpp>
 
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,8 +53,8 @@ std::vector<std::string> listed(const std::string& out, const std::string& title
   return numbers;
 }
 
-TEST(BtsEndToEnd, FullReport) {
-  BtsMock mock;
+// Bugs submitted and owned, one in both lists, one outside the window.
+void serve_full_report(BtsMock& mock) {
   mock.submitted = {30, 10, 20, 10};
   mock.owned = {40, 20};
   mock.bugs = {
@@ -79,6 +81,11 @@ TEST(BtsEndToEnd, FullReport) {
           .set("date", epoch(2024, 2, 1))
           .set("log_modified", epoch(2024, 3, 5)),
   };
+}
+
+TEST(BtsEndToEnd, FullReport) {
+  BtsMock mock;
+  serve_full_report(mock);
 
   const RunResult result = run_bts(mock);
   EXPECT_EQ(result.exit_code, 0) << result.err;
@@ -111,6 +118,20 @@ TEST(BtsEndToEnd, FullReport) {
   EXPECT_EQ(calls[2].method, "get_status");
   EXPECT_THAT(calls[2].numbers, ElementsAre(10, 20, 30, 40));
   EXPECT_EQ(mock.server().connection_count(), 1u);
+}
+
+TEST(BtsEndToEnd, FullReportAsJsonAndMarkdown) {
+  BtsMock mock;
+  serve_full_report(mock);
+
+  const nlohmann::json document = expect_formats_of(
+      [&](const std::vector<std::string>& format) { return run_bts(mock, format); },
+      "2024-03-03T00:00:00Z",
+      "2024-03-11T00:00:00Z");
+
+  EXPECT_EQ(section_kinds(document),
+            (std::map<std::string, std::set<std::string>>{{"Bugs filed", {"bug"}},
+                                                          {"Bugs owned, updated", {"bug"}}}));
 }
 
 TEST(BtsEndToEnd, CapturedAnswersServedVerbatim) {

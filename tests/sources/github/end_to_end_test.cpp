@@ -1,4 +1,5 @@
 #include <model/datetime.hpp>
+#include <support/format_checks.hpp>
 #include <support/hostile_text.hpp>
 #include <support/mock_server.hpp>
 #include <support/run_binary.hpp>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,28 @@ TEST(GitHubEndToEnd, RecordedAccountGivesTheFullReportOverOneConnection) {
                    {"until", "2020-03-23T00:00:00Z"},
                    {"per_page", "100"}}));
   EXPECT_EQ(server.connection_count(), 1u);
+}
+
+TEST(GitHubEndToEnd, RecordedAccountAsJsonAndMarkdown) {
+  MockServer server;
+  route_recorded_account(server);
+
+  const json document = expect_formats_of(
+      [&](const std::vector<std::string>& format) {
+        std::vector<std::string> extra{"--token", "ghp_test"};
+        extra.insert(extra.end(), format.begin(), format.end());
+        return run_plovrin(github_args(server, extra));
+      },
+      "2020-03-10T00:00:00Z",
+      "2020-03-23T00:00:00Z");
+
+  EXPECT_EQ(section_kinds(document),
+            (std::map<std::string, std::set<std::string>>{
+                {"Pull requests authored", {"pull-request"}},
+                {"Pull requests reviewed", {"pull-request-review"}},
+                {"Issues", {"issue"}},
+                {"Repositories modified", {"repository"}},
+                {"Commits pushed", {"commit"}}}));
 }
 
 TEST(GitHubEndToEnd, AnonymousRunSendsNoTokenAndWarnsAboutItFirst) {

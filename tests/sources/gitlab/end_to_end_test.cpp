@@ -1,3 +1,4 @@
+#include <support/format_checks.hpp>
 #include <support/hostile_text.hpp>
 #include <support/mock_server.hpp>
 #include <support/run_binary.hpp>
@@ -180,6 +181,36 @@ std::vector<Reply> numbered_pages(int count, const std::string& after_last) {
     pages.push_back(merge_request_page(iid, iid < count ? std::to_string(iid + 1) : after_last));
   }
   return pages;
+}
+
+TEST(GitLabEndToEnd, CapturedWeekAsJsonAndMarkdown) {
+  MockServer server;
+  serve_captured_week(server, "");
+
+  const json document = expect_formats_of(
+      [&](const std::vector<std::string>& format) {
+        std::vector<std::string> args{"gitlab",
+                                      "John_Smith",
+                                      "--url",
+                                      server.url(),
+                                      "--token",
+                                      "glpat-123",
+                                      "--since",
+                                      WINDOW_SINCE,
+                                      "--until",
+                                      WINDOW_UNTIL};
+        args.insert(args.end(), format.begin(), format.end());
+        return run_plovrin(args);
+      },
+      "2024-11-29T00:00:00Z",
+      "2024-12-10T00:00:00Z");
+
+  EXPECT_EQ(
+      section_kinds(document),
+      (std::map<std::string, std::set<std::string>>{{"Merge requests authored", {"merge-request"}},
+                                                    {"Merge requests approved", {"approval"}},
+                                                    {"Issues", {"issue"}},
+                                                    {"Commits pushed", {"push"}}}));
 }
 
 TEST(GitLabEndToEnd, MergeRequestListingFollowsPagesUpToTheCap) {

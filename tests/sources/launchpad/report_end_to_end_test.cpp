@@ -1,9 +1,12 @@
+#include <support/format_checks.hpp>
 #include <support/hostile_text.hpp>
 #include <support/run_binary.hpp>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "fake_launchpad.hpp"
 #include "jdoe_week.hpp"
@@ -39,16 +42,19 @@ class LaunchpadReport : public ::testing::Test {
 protected:
   void SetUp() override { serve_jdoe_week(lp); }
 
-  RunResult run(const std::string& user = "jdoe") const {
-    return run_plovrin({"launchpad",
-                        user,
-                        "--anonymous",
-                        "--service-root",
-                        lp.root(),
-                        "--since",
-                        "2024-03-03",
-                        "--until",
-                        "2024-03-11"});
+  RunResult run(const std::string& user = "jdoe",
+                const std::vector<std::string>& extra = {}) const {
+    std::vector<std::string> args{"launchpad",
+                                  user,
+                                  "--anonymous",
+                                  "--service-root",
+                                  lp.root(),
+                                  "--since",
+                                  "2024-03-03",
+                                  "--until",
+                                  "2024-03-11"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return run_plovrin(args);
   }
 
   FakeLaunchpad lp;
@@ -108,6 +114,22 @@ TEST_F(LaunchpadReport, FullReport) {
             "\n"
             "Note: commit-level history is not exposed by the Launchpad REST API; read the "
             "branch directly (bzr/git) for per-commit activity.\n");
+}
+
+TEST_F(LaunchpadReport, FullReportAsJsonAndMarkdown) {
+  const json document = expect_formats_of(
+      [this](const std::vector<std::string>& format) { return run("jdoe", format); },
+      "2024-03-03T00:00:00Z",
+      "2024-03-11T00:00:00Z");
+
+  EXPECT_EQ(section_kinds(document),
+            (std::map<std::string, std::set<std::string>>{
+                {"Merge proposals authored", {"merge-proposal"}},
+                {"New review requests received", {"review-request"}},
+                {"Reviews performed", {"review"}},
+                {"Repositories modified", {"git-repository"}},
+                {"Bugs", {"bug"}}}));
+  EXPECT_TRUE(document["reports"][0].contains("note"));
 }
 
 TEST_F(LaunchpadReport, RequestsTheServiceSees) {
