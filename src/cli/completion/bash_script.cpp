@@ -142,14 +142,14 @@ std::string command_branch(const std::string& name,
   if (!values.empty()) {
     lines.push_back("case $prev in\n" + values + indent + "esac");
   }
-  lines.push_back("$split && return");
-  lines.push_back("if [[ $cur == -* ]]; then");
+  lines.emplace_back("$split && return");
+  lines.emplace_back("if [[ $cur == -* ]]; then");
   lines.push_back("    " + function + "_offer" + arguments(all_names));
   if (commands) {
-    lines.push_back("else");
+    lines.emplace_back("else");
     lines.push_back("    " + function + "_offer" + arguments(*commands));
   }
-  lines.push_back("fi");
+  lines.emplace_back("fi");
   return branch({name}, lines, "    ");
 }
 

@@ -51,9 +51,9 @@ struct CommandTree {
 // are the words that a check of the option lists (CLI::IsMember, the keys of
 // a CLI::Transformer); an option whose value name is PERIOD_VALUE offers the
 // period words; one whose value name is FILE_VALUE, or that is checked to be
-// an existing file, completes file names. Sub-commands of sub-commands are not read: plovrin has none.
-// `app` is not changed; CLI11 lists an option's checks only to a caller that
-// may change them.
+// an existing file, completes file names. Sub-commands of sub-commands are
+// not read: plovrin has none. `app` is not changed; CLI11 lists an option's
+// checks only to a caller that may change them.
 CommandTree command_tree(CLI::App& app);
 
 } // namespace plovrin::cli::completion

@@ -22,6 +22,7 @@ constexpr std::array<std::pair<const char*, Writer>, 3> WRITERS = {{
 
 std::vector<std::string> completion_shells() {
   std::vector<std::string> shells;
+  shells.reserve(WRITERS.size());
   for (const auto& [shell, write] : WRITERS) {
     shells.emplace_back(shell);
   }

@@ -121,7 +121,7 @@ public:
 
 private:
   std::string choice_array(const std::vector<std::string>& values) {
-    const std::string name = "choices_" + std::to_string(++arrays_);
+    std::string name = "choices_" + std::to_string(++arrays_);
     std::string array = name + "=(";
     for (const std::string& value : values) {
       array += (array.back() == '(' ? "" : " ") + sh_word(value);
