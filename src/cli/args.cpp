@@ -2,9 +2,12 @@
 #include <cli/address_rule.hpp>
 #include <cli/args.hpp>
 #include <cli/closest_name.hpp>
+#include <cli/completion/completion_script.hpp>
 #include <cli/format_option.hpp>
+#include <cli/option_names.hpp>
 #include <cli/option_table.hpp>
 #include <cli/report_request.hpp>
+#include <cli/value_names.hpp>
 #include <model/named_period.hpp>
 #include <sources/toolkit/text.hpp>
 
@@ -60,7 +63,7 @@ void add_window_options(CLI::App& command, PeriodOptions& period) {
                   "A named window instead of --since/--until (UTC, weeks from Monday): today, "
                   "yesterday, this-week, last-week, this-month, last-month, this-quarter, "
                   "last-quarter, this-year, last-year, or 2024-W05, 2024-03, 2024-Q1, 2024.")
-      ->type_name("NAME")
+      ->type_name(PERIOD_VALUE)
       ->excludes(since)
       ->excludes(until)
       ->check(period_name_check);
@@ -167,15 +170,13 @@ std::string usage_line(const CLI::App& app, const CLI::App* command) {
   return line + positionals;
 }
 
-// "--token", "-h": every name the options of `command` answer to.
+// "--token", "-h": every name the options of `command` answer to, but the hidden ones.
 std::vector<std::string> option_names(const CLI::App& command) {
   std::vector<std::string> names;
   for (const CLI::Option* option : command.get_options()) {
-    for (const std::string& name : option->get_lnames()) {
-      names.push_back("--" + name);
-    }
-    for (const std::string& name : option->get_snames()) {
-      names.push_back("-" + name);
+    if (!option->get_group().empty()) {
+      const std::vector<std::string> own = cli::option_names(*option);
+      names.insert(names.end(), own.begin(), own.end());
     }
   }
   return names;
@@ -223,6 +224,21 @@ CLI::App* add_conventions(CLI::App& app, std::optional<std::string>& help_topic)
   return help;
 }
 
+// Hidden from help: `--completion SHELL` ends the parse with `shell` set, to
+// write the completion script made from this very definition.
+void add_completion_option(CLI::App& app, std::optional<std::string>& shell) {
+  app.add_option_function<std::string>(
+         "--completion",
+         [&shell](const std::string& name) {
+           shell = name;
+           throw CLI::Success();
+         },
+         "Write the completion script for SHELL.")
+      ->type_name("SHELL")
+      ->trigger_on_parse()
+      ->group("");
+}
+
 // A usage error: the usage line of `command` (or of the program) and the message.
 ParseOutcome usage_error(const CLI::App& app,
                          const CLI::App* command,
@@ -233,6 +249,18 @@ ParseOutcome usage_error(const CLI::App& app,
   return ParseOutcome{std::nullopt, std::nullopt, 2};
 }
 
+// The completion script for `shell` on `out`, or a usage error when no
+// script is written for it. (A check of the hidden option could not name it.)
+ParseOutcome
+write_completion(CLI::App& app, const std::string& shell, std::ostream& out, std::ostream& err) {
+  try {
+    out << completion::completion_script(app, shell);
+    return ParseOutcome{std::nullopt, std::nullopt, 0};
+  } catch (const completion::UnknownShell&) {
+    return usage_error(app, nullptr, unknown("shell", shell, completion::completion_shells()), err);
+  }
+}
+
 } // namespace
 
 ParseOutcome parse_args(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -241,6 +269,8 @@ ParseOutcome parse_args(int argc, const char* const* argv, std::ostream& out, st
   build(app, options);
   std::optional<std::string> help_topic;
   CLI::App* help = add_conventions(app, help_topic);
+  std::optional<std::string> completion_shell;
+  add_completion_option(app, completion_shell);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -250,6 +280,9 @@ ParseOutcome parse_args(int argc, const char* const* argv, std::ostream& out, st
   } catch (const CLI::CallForVersion& version) {
     out << version.what() << '\n';
     return ParseOutcome{std::nullopt, std::nullopt, 0};
+  } catch (const CLI::Success&) {
+    // What is left of the successful ends: --completion.
+    return write_completion(app, *completion_shell, out, err);
   } catch (const CLI::ParseError& failure) {
     const auto parsed = app.get_subcommands();
     const CLI::App* command = parsed.empty() ? nullptr : parsed.front();

@@ -1,4 +1,5 @@
 #include <cli/option_table.hpp>
+#include <cli/value_names.hpp>
 
 namespace plovrin::cli {
 
@@ -27,7 +28,8 @@ const ServiceTable<LaunchpadOptions>& launchpad_table() {
           {.name = "credentials-file",
            .help = "OAuth token file path.",
            .kind = ValueKind::Text,
-           .field = &LaunchpadOptions::credentials_file},
+           .field = &LaunchpadOptions::credentials_file,
+           .details = {.value_name = FILE_VALUE}},
           {.name = "service",
            .help = "Launchpad instance: production or staging.",
            .kind = ValueKind::Choice,

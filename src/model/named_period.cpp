@@ -140,6 +140,15 @@ NamedPeriod read_named_period(std::string_view text) {
                     "quarter, month or ISO week such as 2024, 2024-Q1, 2024-03, 2024-W05");
 }
 
+std::vector<std::string_view> period_words() {
+  std::vector<std::string_view> words;
+  words.reserve(WORDS.size());
+  for (const Word& word : WORDS) {
+    words.push_back(word.name);
+  }
+  return words;
+}
+
 Window period_window(const NamedPeriod& period, system_clock::time_point now) {
   const sys_days anchor = period.first_day.value_or(floor<days>(now));
   const sys_days first = shift(start_of_unit(anchor, period.unit), period.unit, period.offset);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace plovrin {
 
@@ -25,6 +26,9 @@ struct NamedPeriod {
 // an ISO week "2024-W05", a month "2024-03", a quarter "2024-Q1", a year
 // "2024". Raises PeriodError, listing these forms, for any other text.
 NamedPeriod read_named_period(std::string_view text);
+
+// The words of read_named_period, "today" to "last-year", in that order.
+std::vector<std::string_view> period_words();
 
 // The half-open window of `period` when it is `now`: the --since/--until pair
 // of its first day and the first day after it.
