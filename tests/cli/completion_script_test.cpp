@@ -92,6 +92,9 @@ TEST(CommandTree, EachOptionCompletesWhatItsDefinitionAllows) {
   CLI::App* command = app.add_subcommand("run", "Runs.");
   command->add_option("--service", text)->check(CLI::IsMember({"production", "staging"}));
   command->add_option("--mode", text)->check(CLI::IsMember({"Fast", "slow"}, CLI::ignore_case));
+  command->add_option("--format", text)
+      ->type_name("{text,json}")
+      ->check(CLI::IsMember({"text", "json"}).description(""));
   command->add_option("--config", text)->type_name(cli::FILE_VALUE);
   CLI::Option* since = command->add_option("--since", text);
   command->add_option("--period", text)->type_name(cli::PERIOD_VALUE)->excludes(since);
@@ -115,6 +118,7 @@ TEST(CommandTree, EachOptionCompletesWhatItsDefinitionAllows) {
       {{"--help", "-h"}, ValueCompletion::None, {}, {}},
       {{"--service"}, ValueCompletion::Choice, {"production", "staging"}, {}},
       {{"--mode"}, ValueCompletion::Choice, {"Fast", "slow"}, {}},
+      {{"--format"}, ValueCompletion::Choice, {"text", "json"}, {}},
       {{"--config"}, ValueCompletion::File, {}, {}},
       {{"--since"}, ValueCompletion::Text, {}, {"--period"}},
       {{"--period"},

@@ -42,7 +42,8 @@ std::vector<std::string> check_descriptions(CLI::Option& option) {
   }
 }
 
-// The words a check lists as accepted: "{a,b}" of CLI::IsMember; the keys of
+// The words a check or a value name lists as accepted: "{a,b}" of
+// CLI::IsMember or of a value name; the keys of
 // "{a->1,b->2}" of CLI::Transformer and of "value in {a->1,b->2} OR {1,2}"
 // of CLI::CheckedTransformer. Nothing for any other description.
 std::vector<std::string> listed_words(std::string_view description) {
@@ -91,6 +92,10 @@ OptionEntry option_entry(CLI::Option& option) {
     }
   }
   const std::string shown = value_name(option);
+  // A check without a description leaves the choices to the value name.
+  if (entry.choices.empty()) {
+    entry.choices = listed_words(shown);
+  }
   if (!entry.choices.empty()) {
     entry.value = ValueCompletion::Choice;
   } else if (shown == PERIOD_VALUE) {
