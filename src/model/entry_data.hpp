@@ -33,26 +33,27 @@ std::string_view kind_name(EntryKind kind);
 
 // The values an entry was built from, for formats that show it as data
 // rather than as finished text. A fact the entry does not have stays empty;
-// texts are already fit for a terminal.
+// texts are already fit for a terminal. Every member has an initializer, so
+// a source names only the facts it has.
 struct EntryData {
   EntryKind kind = EntryKind::issue;
-  std::string title;
-  std::optional<std::string> url;
+  std::string title{};
+  std::optional<std::string> url{};
   // The instant the entry shows (the one the window selected it by).
-  OptionalDateTime date;
-  // GitHub full name, GitLab project path, Launchpad target.
-  std::optional<std::string> repository;
+  OptionalDateTime date{};
+  // GitHub full name, GitLab project path, Launchpad target, Debian package.
+  std::optional<std::string> repository{};
   // Issue, pull request, merge request or bug number.
-  std::optional<std::int64_t> number;
-  std::optional<std::string> state;
-  std::vector<std::string> roles;
-  std::optional<std::string> branch;
-  std::optional<std::string> sha;
-  std::optional<std::int64_t> commits;
-  std::optional<std::string> status;
-  std::optional<std::string> importance;
-  std::optional<std::string> reviewer;
-  std::optional<std::string> vote;
+  std::optional<std::int64_t> number{};
+  std::optional<std::string> state{};
+  std::vector<std::string> roles{};
+  std::optional<std::string> branch{};
+  std::optional<std::string> sha{};
+  std::optional<std::int64_t> commits{};
+  std::optional<std::string> status{};
+  std::optional<std::string> importance{};
+  std::optional<std::string> reviewer{};
+  std::optional<std::string> vote{};
 
   friend bool operator==(const EntryData&, const EntryData&) = default;
 };

@@ -93,7 +93,9 @@ private:
       }
       head_.append(buffer.data(), static_cast<std::size_t>(count));
     }
-    static_cast<void>(::write(connection, answer_.data(), answer_.size()));
+    // A client that has hung up already is what some cases test.
+    const ssize_t written = ::write(connection, answer_.data(), answer_.size());
+    static_cast<void>(written);
     ::close(connection);
   }
 
@@ -171,7 +173,9 @@ private:
   void serve_once() const {
     const int connection = ::accept(socket_.fd(), nullptr, nullptr);
     std::array<char, 4096> buffer{};
-    static_cast<void>(::read(connection, buffer.data(), buffer.size()));
+    // Whatever the request says, the answer is the same.
+    const ssize_t received = ::read(connection, buffer.data(), buffer.size());
+    static_cast<void>(received);
     const std::string head =
         "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(LENGTH) + "\r\n\r\n";
     bool open = ::send(connection, head.data(), head.size(), MSG_NOSIGNAL) > 0;

@@ -80,13 +80,11 @@ DebianBtsSource::collect(const std::string& username, DateTime since, DateTime u
       continue;
     }
     if (is_filed) {
-      filed_entries.push_back(
-          {*record.date, bug_entry(record, _server, "created " + fmt_date(record.date))});
+      filed_entries.push_back({*record.date, bug_entry(record, _server, "created", *record.date)});
     }
     if (is_owned) {
-      owned_entries.push_back(
-          {*record.log_modified,
-           bug_entry(record, _server, "last modified " + fmt_date(record.log_modified))});
+      owned_entries.push_back({*record.log_modified,
+                               bug_entry(record, _server, "last modified", *record.log_modified)});
     }
   }
 

@@ -1,15 +1,20 @@
 #pragma once
 
 #include <model/activity_entry.hpp>
+#include <model/datetime.hpp>
 #include <sources/debian_bts/bug_status.hpp>
 
 #include <string>
 
 namespace plovrin::sources::debian_bts {
 
-// "[#number] subject", then package, pending state, severity and
-// `last_fact`, then the bug's link under `server`. The two entries of one bug
-// differ only in their last fact.
-ActivityEntry bug_entry(const BugStatus& record, const std::string& server, std::string last_fact);
+// "[#number] subject", then package, pending state, severity and "{event}
+// {date of when}", then the bug's link under `server`. The two entries of one
+// bug differ only in that last fact, whose date put them in the window and
+// is their date.
+ActivityEntry bug_entry(const BugStatus& record,
+                        const std::string& server,
+                        const std::string& event,
+                        DateTime when);
 
 } // namespace plovrin::sources::debian_bts

@@ -3,6 +3,7 @@
 #include <sources/toolkit/fields.hpp>
 #include <sources/toolkit/text.hpp>
 
+#include <optional>
 #include <utility>
 
 namespace plovrin::sources::gitlab {
@@ -25,6 +26,23 @@ OptionalDateTime timestamp(const json& item, std::string_view key) {
   return parse_json_timestamp(default_if_missing(item, key, nullptr));
 }
 
+std::optional<long long> number_of(const json& item, std::string_view key) {
+  return whole_number(default_if_missing(item, key, nullptr));
+}
+
+// The project path of a full reference, before its last `mark`:
+// "group/project" of "group/project!12".
+std::string project_of(const std::string& reference, char mark) {
+  const auto at = reference.rfind(mark);
+  return at == std::string::npos ? std::string() : reference.substr(0, at);
+}
+
+// A project path always has a namespace before the project's name; the
+// stand-in "project {id}" has none, and names no project for a script.
+std::string known_path(const std::string& path) {
+  return path.find('/') == std::string::npos ? std::string() : path;
+}
+
 } // namespace
 
 json event_essentials(json event) {
@@ -40,15 +58,27 @@ json event_essentials(json event) {
 
 ActivityEntry merge_request_entry(const json& merge_request) {
   // A merge time settles the state, whatever `state` still says.
-  const std::string state = is_empty_value(default_if_missing(merge_request, "merged_at", nullptr))
-                                ? text_or(merge_request, "state", "unknown")
-                                : "merged";
-  return make_entry({"[" + state + "] !" + text_or(merge_request, "iid", "?") + " " +
-                         text_or(merge_request, "title", "(untitled)"),
-                     full_reference(merge_request),
-                     join_facts({"created " + fmt_date(timestamp(merge_request, "created_at")),
-                                 "merged " + fmt_date(timestamp(merge_request, "merged_at"))}),
-                     text_or(merge_request, "web_url", "")});
+  const bool merged = !is_empty_value(default_if_missing(merge_request, "merged_at", nullptr));
+  const std::string title = text_or(merge_request, "title", "(untitled)");
+  const std::string reference = full_reference(merge_request);
+  const OptionalDateTime created = timestamp(merge_request, "created_at");
+  const std::string url = text_or(merge_request, "web_url", "");
+  return make_entry(
+      {
+          .kind = EntryKind::merge_request,
+          .title = title,
+          .url = url,
+          .date = created,
+          .repository = project_of(reference, '!'),
+          .number = number_of(merge_request, "iid"),
+          .state = merged ? "merged" : text_or(merge_request, "state", nullptr),
+      },
+      {"[" + (merged ? "merged" : text_or(merge_request, "state", "unknown")) + "] !" +
+           text_or(merge_request, "iid", "?") + " " + title,
+       reference,
+       join_facts({"created " + fmt_date(created),
+                   "merged " + fmt_date(timestamp(merge_request, "merged_at"))}),
+       url});
 }
 
 std::string project_path(const json& project, const json& event) {
@@ -71,36 +101,71 @@ bool is_merge_request_approval(const json& event) {
 }
 
 ActivityEntry approval_entry(const json& event, const std::string& path, const std::string& link) {
-  return make_entry({text_or(event, "target_title", "(untitled)"),
-                     join_facts({path, "approved " + fmt_date(timestamp(event, "created_at"))}),
-                     link});
+  const std::string title = text_or(event, "target_title", "(untitled)");
+  const OptionalDateTime approved = timestamp(event, "created_at");
+  return make_entry(
+      {
+          .kind = EntryKind::approval,
+          .title = title,
+          .url = link,
+          .date = approved,
+          .repository = known_path(path),
+          .number = number_of(event, "target_iid"),
+      },
+      {title, join_facts({path, "approved " + fmt_date(approved)}), link});
 }
 
 ActivityEntry push_entry(const json& event, const std::string& path) {
   const json push = default_if_empty(event, "push_data", json::object());
-  const std::string title = display(default_if_empty(push, "commit_title", "(no message)"));
-  return make_entry({path + ": " + first_line(title),
-                     join_facts({text_or(push, "ref_type", "") + " " + text_or(push, "ref", "?"),
-                                 text_or(push, "commit_count", json(0)) + " commit(s)",
-                                 fmt_date(timestamp(event, "created_at"))})});
+  const std::string title =
+      first_line(display(default_if_empty(push, "commit_title", "(no message)")));
+  const OptionalDateTime pushed = timestamp(event, "created_at");
+  const bool to_branch = default_if_missing(push, "ref_type", nullptr) == "branch";
+  return make_entry(
+      {
+          .kind = EntryKind::push,
+          .title = title,
+          .date = pushed,
+          .repository = known_path(path),
+          .branch = to_branch ? text_or(push, "ref", nullptr) : std::string(),
+          .sha = text_or(push, "commit_to", nullptr),
+          .commits = number_of(push, "commit_count"),
+      },
+      {path + ": " + title,
+       join_facts({text_or(push, "ref_type", "") + " " + text_or(push, "ref", "?"),
+                   text_or(push, "commit_count", json(0)) + " commit(s)",
+                   fmt_date(pushed)})});
 }
 
 std::string issue_key(const json& issue) { return text_or(issue, "web_url", ""); }
 
 IssueRecord issue_record(const json& issue) {
-  return IssueRecord{full_reference(issue),
-                     text_or(issue, "title", "(untitled)"),
-                     issue_key(issue),
-                     timestamp(issue, "created_at"),
-                     timestamp(issue, "updated_at")};
+  return IssueRecord{.ref = full_reference(issue),
+                     .number = number_of(issue, "iid"),
+                     .title = text_or(issue, "title", "(untitled)"),
+                     .url = issue_key(issue),
+                     .state = text_or(issue, "state", nullptr),
+                     .created = timestamp(issue, "created_at"),
+                     .updated = timestamp(issue, "updated_at")};
 }
 
 ActivityEntry issue_entry(const IssueRecord& issue, const RoleSet& roles) {
-  return make_entry({issue.ref + " " + issue.title,
-                     join_facts({role_list(roles),
-                                 "created " + fmt_date(issue.created),
-                                 "updated " + fmt_date(issue.updated)}),
-                     issue.url});
+  return make_entry(
+      {
+          .kind = EntryKind::issue,
+          .title = issue.title,
+          .url = issue.url,
+          .date = selecting_date(roles, issue.created, issue.updated),
+          .repository = project_of(issue.ref, '#'),
+          .number = issue.number,
+          .state = issue.state,
+          .roles = role_names(roles),
+      },
+      {issue.ref + " " + issue.title,
+       join_facts({role_list(roles),
+                   "created " + fmt_date(issue.created),
+                   "updated " + fmt_date(issue.updated)}),
+       issue.url});
 }
 
 } // namespace plovrin::sources::gitlab

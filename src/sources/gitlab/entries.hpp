@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,8 @@ namespace plovrin::sources::gitlab {
 // object passes as it is, to be skipped with a warning where events are read.
 nlohmann::json event_essentials(nlohmann::json event);
 
-// "[state] !iid title", project, dates and link of one merge request.
+// "[state] !iid title", project, dates and link of one merge request; its
+// date is its creation, which the listing selected it by.
 ActivityEntry merge_request_entry(const nlohmann::json& merge_request);
 
 // The project's path, or "project {id}" from the event when the project has none.
@@ -24,15 +26,21 @@ std::string project_path(const nlohmann::json& project, const nlohmann::json& ev
 bool is_push(const nlohmann::json& action_name);
 bool is_merge_request_approval(const nlohmann::json& event);
 
+// An event's entry is dated by the event. `path` is what project_path gives:
+// the stand-in for a project without a path names no repository.
 ActivityEntry
 approval_entry(const nlohmann::json& event, const std::string& path, const std::string& link);
+// A push's sha is the head it pushed (`commit_to`); its branch is the ref
+// pushed to when that is a branch.
 ActivityEntry push_entry(const nlohmann::json& event, const std::string& path);
 
 // What the first issue query to find an issue tells about it.
 struct IssueRecord {
-  std::string ref;
+  std::string ref; // "group/project#iid"
+  std::optional<long long> number;
   std::string title;
   std::string url;
+  std::string state;
   OptionalDateTime created;
   OptionalDateTime updated;
 };

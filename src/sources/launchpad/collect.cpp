@@ -100,6 +100,8 @@ LaunchpadSource::collect(const std::string& username, DateTime since, DateTime u
       }
       const MergeProposal& proposal = *read;
       authored.push_back(mp_entry(proposal,
+                                  EntryKind::merge_proposal,
+                                  proposal.date_created,
                                   join_facts({"created " + fmt_date(proposal.date_created),
                                               "merged " + fmt_date(proposal.date_merged)})));
     }
@@ -118,11 +120,16 @@ LaunchpadSource::collect(const std::string& username, DateTime since, DateTime u
       }
       const MergeProposal& proposal = *read;
       if (_in_window(proposal.date_review_requested)) {
-        requested.push_back(
-            mp_entry(proposal, "requested " + fmt_date(proposal.date_review_requested)));
+        requested.push_back(mp_entry(proposal,
+                                     EntryKind::review_request,
+                                     proposal.date_review_requested,
+                                     "requested " + fmt_date(proposal.date_review_requested)));
       }
       if (_in_window(proposal.date_reviewed)) {
-        reviewed.push_back(mp_entry(proposal, "reviewed " + fmt_date(proposal.date_reviewed)));
+        reviewed.push_back(mp_entry(proposal,
+                                    EntryKind::review,
+                                    proposal.date_reviewed,
+                                    "reviewed " + fmt_date(proposal.date_reviewed)));
       }
     }
   }
@@ -160,6 +167,7 @@ LaunchpadSource::collect(const std::string& username, DateTime since, DateTime u
                          return std::nullopt;
                        }
                        BugRef record = _bug_from(*bug, role);
+                       record.task = _task_from(task);
                        std::string key = bug_key(*bug, record);
                        return std::pair{std::move(key), std::move(record)};
                      });

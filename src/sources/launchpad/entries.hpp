@@ -1,5 +1,7 @@
 #pragma once
 
+#include <model/datetime.hpp>
+#include <model/entry_data.hpp>
 #include <sources/launchpad/records.hpp>
 #include <sources/toolkit/entries.hpp>
 
@@ -10,14 +12,17 @@ namespace plovrin::sources::launchpad {
 // "[{queue_status}] {first line of the trimmed commit message}".
 std::string _fmt_mp(const MergeProposal& proposal);
 
-// A merge proposal: its headline, the dates that put it in the window and
-// its link.
-plovrin::ActivityEntry mp_entry(const MergeProposal& proposal, EntryLine dates);
+// A merge proposal as an entry of `kind` (authored, review requested or
+// reviewed): its headline, the dates that put it in the window and its link.
+// `date` is the one of those that selected it.
+plovrin::ActivityEntry
+mp_entry(const MergeProposal& proposal, EntryKind kind, OptionalDateTime date, EntryLine dates);
 
 // A git repository: its name, default branch, last change and link.
 plovrin::ActivityEntry repository_entry(const GitRepository& repository);
 
-// A bug: "[#number] title", the person's roles, its dates and link.
+// A bug: "[#number] title", the person's roles, its dates and link. Its date
+// is the last update, which selected it whatever the role.
 plovrin::ActivityEntry bug_entry(const BugRef& bug, const RoleSet& roles);
 
 } // namespace plovrin::sources::launchpad

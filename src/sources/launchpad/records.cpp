@@ -5,9 +5,9 @@ namespace plovrin::sources::launchpad {
 
 MergeProposal _mp_from(const Entry& proposal) {
   MergeProposal record;
-  record.web_link = _attr_str(proposal, "web_link").value_or("(no link)");
+  record.web_link = _attr_str(proposal, "web_link").value_or(NO_LINK);
   record.commit_message = _attr_str(proposal, "commit_message");
-  record.queue_status = _attr_str(proposal, "queue_status").value_or("unknown");
+  record.queue_status = _attr_str(proposal, "queue_status").value_or(UNKNOWN_STATUS);
   record.date_created = _to_naive_utc(_attr(proposal, "date_created"));
   record.date_merged = _to_naive_utc(_attr(proposal, "date_merged"));
   record.date_review_requested = _to_naive_utc(_attr(proposal, "date_review_requested"));
@@ -17,7 +17,7 @@ MergeProposal _mp_from(const Entry& proposal) {
 
 GitRepository _git_repo_from(const Entry& repository) {
   GitRepository record;
-  record.web_link = _attr_str(repository, "web_link").value_or("(no link)");
+  record.web_link = _attr_str(repository, "web_link").value_or(NO_LINK);
   record.name = _attr_str(repository, "name");
   record.display_name = _attr_str(repository, "display_name");
   record.default_branch = _attr_str(repository, "default_branch");
@@ -35,6 +35,14 @@ BugRef _bug_from(const Entry& bug, const std::string& role) {
   record.date_last_updated = _to_naive_utc(_attr(bug, "date_last_updated"));
   record.roles = RoleSet{role};
   return record;
+}
+
+BugTask _task_from(const Entry& task) {
+  return BugTask{
+      .target = _attr_str(task, "bug_target_name"),
+      .status = _attr_str(task, "status"),
+      .importance = _attr_str(task, "importance"),
+  };
 }
 
 } // namespace plovrin::sources::launchpad

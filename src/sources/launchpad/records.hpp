@@ -25,6 +25,11 @@ inline constexpr std::array<const char*, 8> MP_STATUSES{
 // Shown for a bug that the service gives without a link of its own.
 inline constexpr const char* BUG_TRACKER_ROOT = "https://bugs.launchpad.net/";
 
+// Shown for a merge proposal or repository without a link, and for a merge
+// proposal without a status.
+inline constexpr const char* NO_LINK = "(no link)";
+inline constexpr const char* UNKNOWN_STATUS = "unknown";
+
 struct MergeProposal {
   std::string web_link;
   std::optional<std::string> commit_message;
@@ -44,6 +49,14 @@ struct GitRepository {
   OptionalDateTime date_last_scanned;
 };
 
+// Where a bug is tracked, as the task that found it says: the project or
+// package and the bug's status and importance there.
+struct BugTask {
+  std::optional<std::string> target;
+  std::optional<std::string> status;
+  std::optional<std::string> importance;
+};
+
 struct BugRef {
   std::optional<long long> bug_id;
   std::string title;
@@ -51,10 +64,13 @@ struct BugRef {
   OptionalDateTime date_created;
   OptionalDateTime date_last_updated;
   RoleSet roles;
+  BugTask task;
 };
 
 MergeProposal _mp_from(const Entry& proposal);
 GitRepository _git_repo_from(const Entry& repository);
 BugRef _bug_from(const Entry& bug, const std::string& role);
+// The task's own plain members: reading them makes no request.
+BugTask _task_from(const Entry& task);
 
 } // namespace plovrin::sources::launchpad

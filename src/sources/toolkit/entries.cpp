@@ -1,17 +1,50 @@
 #include <sources/toolkit/entries.hpp>
 #include <util/terminal_text.hpp>
 
+#include <optional>
+#include <utility>
+
 namespace plovrin::sources {
 
-ActivityEntry make_entry(std::vector<EntryLine> lines) {
+namespace {
+
+void clean(std::string& text) { text = util::terminal_text(text); }
+
+void clean(std::optional<std::string>& text) {
+  if (text) {
+    clean(*text);
+    if (text->empty()) {
+      text.reset();
+    }
+  }
+}
+
+} // namespace
+
+ActivityEntry make_entry(EntryData data, std::vector<EntryLine> lines) {
   // Each fact is shown on one line of the terminal; only the report's own
   // layout breaks lines.
   for (EntryLine& line : lines) {
     for (std::string& fact : line.facts) {
-      fact = util::terminal_text(fact);
+      clean(fact);
     }
   }
-  return ActivityEntry{std::move(lines)};
+  clean(data.title);
+  for (std::string& role : data.roles) {
+    clean(role);
+  }
+  for (std::optional<std::string>* text : {&data.url,
+                                           &data.repository,
+                                           &data.state,
+                                           &data.branch,
+                                           &data.sha,
+                                           &data.status,
+                                           &data.importance,
+                                           &data.reviewer,
+                                           &data.vote}) {
+    clean(*text);
+  }
+  return ActivityEntry{std::move(lines), std::move(data)};
 }
 
 EntryLine join_facts(std::vector<std::string> facts) { return EntryLine{std::move(facts)}; }
@@ -26,6 +59,14 @@ std::string role_list(const RoleSet& roles) {
     text += role;
   }
   return text;
+}
+
+std::vector<std::string> role_names(const RoleSet& roles) { return {roles.begin(), roles.end()}; }
+
+OptionalDateTime selecting_date(const RoleSet& roles,
+                                const OptionalDateTime& created,
+                                const OptionalDateTime& updated) {
+  return roles.contains("reported") ? created : updated;
 }
 
 } // namespace plovrin::sources

@@ -1,6 +1,8 @@
 #include <sources/toolkit/fields.hpp>
+#include <util/text.hpp>
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace plovrin::sources {
@@ -79,6 +81,30 @@ std::string display(const json& value) {
   default:
     return value.dump();
   }
+}
+
+std::optional<long long> whole_number(const json& value) {
+  if (value.is_number_integer() && !value.is_number_unsigned()) {
+    return value.get<long long>();
+  }
+  if (value.is_number_unsigned()) {
+    const auto n = value.get<unsigned long long>();
+    if (n > static_cast<unsigned long long>(std::numeric_limits<long long>::max())) {
+      return std::nullopt;
+    }
+    return static_cast<long long>(n);
+  }
+  if (value.is_number_float()) {
+    const double cut = std::trunc(value.get<double>());
+    if (!std::isfinite(cut) || std::fabs(cut) >= 9.2e18) {
+      return std::nullopt;
+    }
+    return static_cast<long long>(cut);
+  }
+  if (!value.is_string()) {
+    return std::nullopt;
+  }
+  return util::parse_integer(value.get<std::string>());
 }
 
 } // namespace plovrin::sources

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,5 +35,9 @@ json picked_members(json object, std::initializer_list<std::string_view> keys);
 // How a JSON value is shown in an entry: texts as they are, numbers in
 // decimal, true/false, null as the empty text, arrays and objects as JSON.
 std::string display(const json& value);
+
+// A value as a whole number: numbers are cut toward zero, texts must hold a
+// decimal whole number. Anything else, or a number out of range, gives nothing.
+std::optional<long long> whole_number(const json& value);
 
 } // namespace plovrin::sources

@@ -42,20 +42,6 @@ std::vector<std::string> github_args(const MockServer& server,
   return args;
 }
 
-void route_recorded_account(MockServer& server) {
-  route_searches(server,
-                 {{"authored", fixture_reply("search_issues_prs_open_draft_and_merged.json")},
-                  {"reviewed", fixture_reply("search_issues_prs_closed.json")},
-                  {"reported", fixture_reply("search_issues_plain_issues.json")},
-                  {"commented", fixture_reply("search_issues_issues_closed.json")},
-                  {"assigned", fixture_reply("search_issues_plain_issues.json")}});
-  server.on("GET", "/users/jacquev6/repos", fixture_reply("users_repos.json"));
-  server.on("GET", "/repos/jacquev6/DrawTurksHead/commits", fixture_reply("repo_commits.json"));
-  server.on("GET",
-            "/repos/jacquev6/vincent-jacques.net/commits",
-            fixture_reply("repo_commits_null_author.json"));
-}
-
 // The headers the program sets itself carry the fixed values; Authorization
 // only when there is a token. (The mock server sorts the headers it receives,
 // so their order is checked where the client is set up.)

@@ -52,4 +52,18 @@ void route_searches(MockServer& server, std::map<std::string, Reply> by_step) {
       });
 }
 
+void route_recorded_account(MockServer& server) {
+  route_searches(server,
+                 {{"authored", fixture_reply("search_issues_prs_open_draft_and_merged.json")},
+                  {"reviewed", fixture_reply("search_issues_prs_closed.json")},
+                  {"reported", fixture_reply("search_issues_plain_issues.json")},
+                  {"commented", fixture_reply("search_issues_issues_closed.json")},
+                  {"assigned", fixture_reply("search_issues_plain_issues.json")}});
+  server.on("GET", "/users/jacquev6/repos", fixture_reply("users_repos.json"));
+  server.on("GET", "/repos/jacquev6/DrawTurksHead/commits", fixture_reply("repo_commits.json"));
+  server.on("GET",
+            "/repos/jacquev6/vincent-jacques.net/commits",
+            fixture_reply("repo_commits_null_author.json"));
+}
+
 } // namespace plovrin::testing::github

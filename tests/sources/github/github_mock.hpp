@@ -25,4 +25,8 @@ Reply fixture_reply(const std::string& name, int status = 200, Pairs headers = {
 // Answers /search/issues by step; steps not in the map find nothing.
 void route_searches(MockServer& server, std::map<std::string, Reply> by_step);
 
+// The recorded answers of tests/data/github for the account "jacquev6", as
+// full_report.txt describes them.
+void route_recorded_account(MockServer& server);
+
 } // namespace plovrin::testing::github

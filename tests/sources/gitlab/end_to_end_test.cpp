@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "captured_week.hpp"
+
 namespace plovrin::testing {
 namespace {
 
@@ -16,50 +18,8 @@ using ::testing::StartsWith;
 const std::string WINDOW_SINCE = "2024-11-29";
 const std::string WINDOW_UNTIL = "2024-12-10";
 
-std::string sample(const std::string& name) { return read_test_data("gitlab/" + name); }
-
-// The captured events with one approval added in front: no captured approval
-// event exists, so its shape follows the other events of the same answer.
-std::string events_with_approval() {
-  json events = json::parse(sample("user_events.quoted.json"));
-  events.insert(events.begin(),
-                json{{"id", 85200},
-                     {"project_id", 1877},
-                     {"action_name", "approved"},
-                     {"target_id", 281284377},
-                     {"target_iid", 33},
-                     {"target_type", "MergeRequest"},
-                     {"author_id", 599},
-                     {"target_title", "Add the road editor"},
-                     {"created_at", "2024-12-09T14:00:00.000+01:00"}});
-  return events.dump();
-}
-
-// A second issue, found only by the assigned query.
-const char* ASSIGNED_ONLY_ISSUE =
-    R"({"iid":5,"title":"Assigned only","created_at":"2024-12-01T10:00:00.000Z",)"
-    R"("updated_at":"2024-12-08T10:00:00.000Z","references":{"full":"jordilin/gitlapi#5"},)"
-    R"("web_url":"https://gitlab.com/jordilin/gitlapi/-/issues/5"})";
-
-void serve_captured_week(MockServer& server, const std::string& prefix) {
-  const std::string api = prefix + "/api/v4";
-  server.on("GET", api + "/users", Reply{200, sample("users_by_username.doc-example.json")});
-  server.on("GET",
-            api + "/merge_requests",
-            Reply{200,
-                  sample("merge_requests_project_list.json"),
-                  "application/json",
-                  {{"X-Next-Page", ""}, {"X-Page", "1"}, {"X-Prev-Page", ""}}});
-  server.on("GET", api + "/users/1/events", Reply{200, events_with_approval()});
-  server.on("GET", api + "/projects/1877", Reply{200, sample("project.json")});
-  const std::string issue = sample("issue_single.quoted.json");
-  server.on("GET", api + "/issues", [issue](const RecordedRequest& request) {
-    if (request.param("author_id")) {
-      return Reply{200, "[" + issue + "]"};
-    }
-    return Reply{200, "[" + issue + "," + ASSIGNED_ONLY_ISSUE + "]"};
-  });
-}
+using gitlab::sample;
+using gitlab::serve_captured_week;
 
 const std::string CAPTURED_WEEK_REPORT =
     R"(Activity report — gitlab / ~John_Smith

@@ -1,0 +1,99 @@
+#include <support/entry_data.hpp>
+#include <support/hostile_text.hpp>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace plovrin {
+
+namespace {
+
+void print_fact(std::ostream& out, const char* name, const std::optional<std::string>& text) {
+  if (text) {
+    out << ", " << name << ": " << ::testing::PrintToString(*text);
+  }
+}
+
+void print_fact(std::ostream& out, const char* name, const std::optional<std::int64_t>& number) {
+  if (number) {
+    out << ", " << name << ": " << *number;
+  }
+}
+
+} // namespace
+
+void PrintTo(const EntryData& data, std::ostream* out) {
+  *out << "{" << kind_name(data.kind) << " " << ::testing::PrintToString(data.title);
+  print_fact(*out, "url", data.url);
+  if (data.date) {
+    *out << ", date: " << iso_text(*data.date) << "Z";
+  }
+  print_fact(*out, "repository", data.repository);
+  print_fact(*out, "number", data.number);
+  print_fact(*out, "state", data.state);
+  if (!data.roles.empty()) {
+    *out << ", roles: " << ::testing::PrintToString(data.roles);
+  }
+  print_fact(*out, "branch", data.branch);
+  print_fact(*out, "sha", data.sha);
+  print_fact(*out, "commits", data.commits);
+  print_fact(*out, "status", data.status);
+  print_fact(*out, "importance", data.importance);
+  print_fact(*out, "reviewer", data.reviewer);
+  print_fact(*out, "vote", data.vote);
+  *out << "}";
+}
+
+} // namespace plovrin
+
+namespace plovrin::testing {
+
+void expect_clean_data(const EntryData& data) {
+  std::vector<std::string> texts = data.roles;
+  texts.push_back(data.title);
+  for (const auto& text : {data.url,
+                           data.repository,
+                           data.state,
+                           data.branch,
+                           data.sha,
+                           data.status,
+                           data.importance,
+                           data.reviewer,
+                           data.vote}) {
+    if (text) {
+      EXPECT_FALSE(text->empty()) << "an empty text is no fact";
+      texts.push_back(*text);
+    }
+  }
+  for (const std::string& text : texts) {
+    EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+    expect_terminal_safe(text);
+  }
+}
+
+void expect_entry_data(const ActivityReport& report,
+                       const std::map<std::string, EntryKind>& kinds,
+                       const std::vector<ExpectedEntry>& expected) {
+  std::map<std::string, const Section*> sections;
+  for (const Section& section : report.sections) {
+    sections[section.title] = &section;
+    const auto kind = kinds.find(section.title);
+    ASSERT_NE(kind, kinds.end()) << "unexpected section " << section.title;
+    for (const ActivityEntry& entry : section.entries) {
+      SCOPED_TRACE(section.title + ": " + entry.lines.front().facts.front());
+      EXPECT_EQ(entry.data.kind, kind->second);
+      expect_clean_data(entry.data);
+    }
+  }
+  EXPECT_EQ(sections.size(), kinds.size());
+  for (const ExpectedEntry& entry : expected) {
+    SCOPED_TRACE(entry.section + " #" + std::to_string(entry.index));
+    const auto section = sections.find(entry.section);
+    ASSERT_NE(section, sections.end());
+    ASSERT_LT(entry.index, section->second->entries.size());
+    EXPECT_EQ(section->second->entries[entry.index].data, entry.data);
+  }
+}
+
+} // namespace plovrin::testing
