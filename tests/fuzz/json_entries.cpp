@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,12 +28,35 @@ using namespace plovrin;
 using nlohmann::json;
 using plovrin::fuzz::require;
 
+void require_data_text(const std::optional<std::string>& text) {
+  if (text) {
+    require(!text->empty(), "an empty optional text is left out of the data");
+    require(fuzz::is_one_line_safe(*text), "each text of the data is one safe line");
+  }
+}
+
 void require_entry(const ActivityEntry& entry, std::size_t lines) {
   require(entry.lines.size() == lines, "an entry has the lines of its kind");
   for (const EntryLine& line : entry.lines) {
     for (const std::string& fact : line.facts) {
       require(fuzz::is_one_line_safe(fact), "each fact is one safe line");
     }
+  }
+  const EntryData& data = entry.data;
+  require(fuzz::is_one_line_safe(data.title), "the data's title is one safe line");
+  for (const auto& text : {data.url,
+                           data.repository,
+                           data.state,
+                           data.branch,
+                           data.sha,
+                           data.status,
+                           data.importance,
+                           data.reviewer,
+                           data.vote}) {
+    require_data_text(text);
+  }
+  for (const std::string& role : data.roles) {
+    require(fuzz::is_one_line_safe(role), "each role is one safe line");
   }
 }
 
@@ -94,7 +118,11 @@ void launchpad_entries(const json& value) {
   const Entry entry(
       without_links(value), "https://api.launchpad.net/devel/item", offline_service());
   const MergeProposal proposal = _mp_from(entry);
-  require_entry(mp_entry(proposal, "reviewed " + sources::fmt_date(proposal.date_reviewed)), 3);
+  require_entry(mp_entry(proposal,
+                         EntryKind::review,
+                         proposal.date_reviewed,
+                         "reviewed " + sources::fmt_date(proposal.date_reviewed)),
+                3);
   require_entry(repository_entry(_git_repo_from(entry)), 3);
   const BugRef bug = _bug_from(entry, "assignee");
   require_entry(bug_entry(bug, bug.roles), 3);
