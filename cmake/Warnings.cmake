@@ -13,3 +13,13 @@ elseif(PLOVRIN_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(plovrin_settings INTERFACE -fsanitize=address,undefined)
 endif()
+if(PLOVRIN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "PLOVRIN_FUZZ needs clang: configure with CXX=clang++")
+  endif()
+  # The library is instrumented for coverage and checked; the fuzz targets
+  # add libFuzzer's main.
+  target_compile_options(plovrin_settings INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(plovrin_settings INTERFACE -fsanitize=address,undefined)
+endif()

@@ -122,8 +122,15 @@ OptionalDateTime parse_timestamp(std::string_view text) {
   if (pos != text.size()) {
     return std::nullopt;
   }
-  return DateTime{sys_days{date}} + hours{hour} + minutes{minute} + seconds{second} +
-         microseconds{micros} - minutes{offset_minutes};
+  const DateTime instant = DateTime{sys_days{date}} + hours{hour} + minutes{minute} +
+                           seconds{second} + microseconds{micros} - minutes{offset_minutes};
+  // An offset can move the first or last day of the calendar into a year
+  // that has no four-digit form, which nothing could print or read back.
+  if (instant < DateTime{sys_days{std::chrono::year{1} / January / 1}} ||
+      instant >= DateTime{sys_days{std::chrono::year{10000} / January / 1}}) {
+    return std::nullopt;
+  }
+  return instant;
 }
 
 } // namespace plovrin

@@ -76,6 +76,23 @@ bool is_ipv4_loopback(std::string_view host) {
   return bytes[0] == 127;
 }
 
+// The port as curl reads it: decimal, leading zeros dropped, at most 65535;
+// the scheme's own port when none is written.
+std::optional<std::string> port_number(std::string_view port, std::string_view scheme) {
+  if (port.empty()) {
+    return std::string(scheme == "https" ? "443" : "80");
+  }
+  if (!all_digits(port)) {
+    return std::nullopt;
+  }
+  const std::string_view digits =
+      port.substr(std::min(port.find_first_not_of('0'), port.size() - 1));
+  if (digits.size() > 5 || std::stoi(std::string(digits)) > 65535) {
+    return std::nullopt;
+  }
+  return std::string(digits);
+}
+
 bool is_scheme_char(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
 }
@@ -116,11 +133,12 @@ std::optional<Origin> parse_origin(std::string_view url) {
     host = authority.substr(0, colon);
     port = authority.substr(colon + 1);
   }
-  if (host.empty() || !all_digits(port)) {
+  const auto number = port_number(port, origin.scheme);
+  if (host.empty() || !number) {
     return std::nullopt;
   }
   origin.host = ascii_lower(host);
-  origin.port = port.empty() ? (origin.scheme == "https" ? "443" : "80") : std::string(port);
+  origin.port = *number;
   return origin;
 }
 

@@ -7,7 +7,8 @@
 namespace plovrin::net {
 
 // Scheme, host and port of an http or https address, in lower case, with the
-// default port filled in. An IPv6 host keeps its brackets: "[::1]".
+// default port filled in and the port's leading zeros dropped, as curl reads
+// it. An IPv6 host keeps its brackets: "[::1]".
 struct Origin {
   std::string scheme;
   std::string host;
@@ -16,7 +17,7 @@ struct Origin {
 };
 
 // Nothing for an address that is not http or https, has user information or
-// has a port that is not a number.
+// has a port that is not a number from 0 to 65535.
 std::optional<Origin> parse_origin(std::string_view url);
 
 // Whether `url` has the scheme, host and port of `root`.

@@ -56,6 +56,31 @@ TEST(Timestamps, RejectedFormsGiveNothing) {
   }
 }
 
+// Every instant that parses prints back (iso_text) as a text that parses to
+// it: an offset that moves a time across the first or last year it can show
+// makes it no timestamp.
+TEST(Timestamps, InstantsStayWithinTheYearsThatPrint) {
+  const struct {
+    const char* text;
+    OptionalDateTime expected;
+  } cases[] = {
+      {"0001-01-01T00:30:00+01:15", std::nullopt},
+      {"0001-01-01T00:00:00.000001+00:00", make_datetime(1, 1, 1, 0, 0, 0, 1)},
+      {"0001-01-01T01:15:00+01:15", make_datetime(1, 1, 1)},
+      {"9999-12-31T23:59:59-00:01", std::nullopt},
+      {"99991231T2300-0059", make_datetime(9999, 12, 31, 23, 59)},
+      {"9999-12-31T23:59:59.999999Z", make_datetime(9999, 12, 31, 23, 59, 59, 999999)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const OptionalDateTime parsed = parse_timestamp(c.text);
+    EXPECT_EQ(parsed, c.expected);
+    if (parsed) {
+      EXPECT_EQ(parse_timestamp(iso_text(*parsed)), parsed);
+    }
+  }
+}
+
 TEST(Timestamps, OnlyJsonTextsHoldTimestamps) {
   EXPECT_EQ(parse_json_timestamp(nlohmann::json("2024-05-01T12:00:00Z")),
             make_datetime(2024, 5, 1, 12));

@@ -175,6 +175,10 @@ std::optional<AccessToken> load_credentials(const fs::path& path) {
 }
 
 void save_credentials(const fs::path& path, const AccessToken& access) {
+  // The reader takes a file without a token for a broken one.
+  if (access.token.empty()) {
+    throw Failure("CredentialsError", "refusing to store credentials without an access token");
+  }
   if (!is_storable(access)) {
     throw Failure("CredentialsError",
                   "refusing to store credentials that hold anything but printable ASCII");

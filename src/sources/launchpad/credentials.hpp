@@ -20,8 +20,9 @@ bool is_storable_credential(std::string_view value);
 std::optional<AccessToken> load_credentials(const std::filesystem::path& path);
 
 // Replaces `path` atomically by a file of mode 0600 holding `access`;
-// directories that are missing on the way are created with mode 0700. A value
-// that is not storable is refused before anything is written.
+// directories that are missing on the way are created with mode 0700. An
+// empty access token or a value that is not storable is refused before
+// anything is written: whatever is stored reads back unchanged.
 void save_credentials(const std::filesystem::path& path, const AccessToken& access);
 
 // The file for `service_root` in the program's configuration directory:

@@ -64,6 +64,15 @@ TEST(LaunchpadCredentials, EveryAcceptedValueReadsBackAndNoOtherIsWritten) {
   }
 }
 
+// The reader refuses a file without a token, so the writer never makes one.
+TEST(LaunchpadCredentials, AnAccessWithoutTokenIsNotWritten) {
+  TempDir home;
+  const fs::path path = home.path() / "lp.ini";
+  EXPECT_THROW(save_credentials(path, AccessToken{"plovrin", "", ""}), Failure);
+  EXPECT_THROW(save_credentials(path, AccessToken{"plovrin", "", "S"}), Failure);
+  EXPECT_FALSE(fs::exists(path));
+}
+
 TEST(LaunchpadCredentials, ReplacingAnOpenFileLeavesItPrivateAndNothingBehind) {
   TempDir home;
   const fs::path path = home.write("lp.ini", "old content", 0644);
