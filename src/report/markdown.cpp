@@ -33,7 +33,7 @@ std::vector<std::string> facts(const EntryData& data) {
   }
   add(data.branch, "branch ");
   if (data.sha) {
-    add(data.sha->substr(0, SHORT_SHA), "");
+    add(util::leading_characters(*data.sha, SHORT_SHA), "");
   }
   if (data.commits) {
     shown.push_back(std::to_string(*data.commits) + (*data.commits == 1 ? " commit" : " commits"));

@@ -111,4 +111,17 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
   return text;
 }
 
+std::string leading_characters(std::string_view text, std::size_t characters) {
+  std::size_t end = 0;
+  std::size_t seen = 0;
+  while (end < text.size()) {
+    const bool starts_character = (static_cast<unsigned char>(text[end]) & 0xC0) != 0x80;
+    if (starts_character && seen++ == characters) {
+      break;
+    }
+    ++end;
+  }
+  return std::string(text.substr(0, end));
+}
+
 } // namespace plovrin::util

@@ -26,6 +26,10 @@ std::string upper_case(std::string_view text);
 // value out of range.
 std::optional<long long> parse_integer(std::string_view text);
 
+// The first `characters` characters (not bytes) of a UTF-8 text, so a short
+// prefix of an odd value never ends inside a sequence.
+std::string leading_characters(std::string_view text, std::size_t characters);
+
 // The parts in order with `separator` between each two.
 std::string joined(const std::vector<std::string>& parts, std::string_view separator);
 

@@ -26,6 +26,15 @@ TEST(LowerCase, UsesUnicodeRules) {
   EXPECT_EQ(upper_case("code.\u00e9cole"), "CODE.\u00c9COLE");
 }
 
+TEST(LeadingCharacters, CountsCharactersNotBytes) {
+  EXPECT_EQ(leading_characters("0123456789abcdef", 7), "0123456");
+  EXPECT_EQ(leading_characters("abc", 7), "abc");
+  EXPECT_EQ(leading_characters("", 7), "");
+  // Each of these is two or more bytes: a cut by bytes would split one.
+  EXPECT_EQ(leading_characters("\u00e9\u00e9\u00e9\u00e9", 3), "\u00e9\u00e9\u00e9");
+  EXPECT_EQ(leading_characters("ab\U0001F600cd", 3), "ab\U0001F600");
+}
+
 TEST(ParseInteger, TakesOneSignedDecimalWithBlanksAround) {
   const struct {
     const char* text;

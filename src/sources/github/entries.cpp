@@ -2,6 +2,7 @@
 #include <sources/toolkit/dates.hpp>
 #include <sources/toolkit/fields.hpp>
 #include <sources/toolkit/text.hpp>
+#include <util/text.hpp>
 
 #include <cstddef>
 #include <string_view>
@@ -25,21 +26,6 @@ OptionalDateTime date_field(const json& object, std::string_view key) {
 std::string state_of(const json& hit) { return text_or(hit, "state", "unknown"); }
 
 std::string title_of(const json& hit) { return text_or(hit, "title", "(untitled)"); }
-
-// The first characters (not bytes) of a text, so a short prefix of an odd
-// value never ends inside a UTF-8 sequence.
-std::string prefix(std::string_view text, std::size_t characters) {
-  std::size_t end = 0;
-  std::size_t seen = 0;
-  while (end < text.size()) {
-    const bool starts_character = (static_cast<unsigned char>(text[end]) & 0xC0) != 0x80;
-    if (starts_character && seen++ == characters) {
-      break;
-    }
-    ++end;
-  }
-  return std::string(text.substr(0, end));
-}
 
 // Only a text names a commit; the shown form of anything else is no sha.
 std::string full_sha(const json& commit) {
@@ -192,7 +178,9 @@ ActivityEntry commit_entry(const std::string& full_name, const json& commit) {
           .repository = full_name,
           .sha = sha,
       },
-      {full_name + ": " + message, join_facts({prefix(sha, SHORT_SHA), fmt_date(date)}), url});
+      {full_name + ": " + message,
+       join_facts({util::leading_characters(sha, SHORT_SHA), fmt_date(date)}),
+       url});
 }
 
 } // namespace plovrin::sources::github
