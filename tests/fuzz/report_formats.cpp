@@ -12,6 +12,8 @@
 
 #include <cmark.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -130,7 +132,11 @@ void check_markdown(const report::AccountReport& account) {
   }
   require(count_of(html, "<li>") == 4, "one list item per entry and per warning");
   for (std::size_t at = html.find("<a "); at != std::string::npos; at = html.find("<a ", at + 1)) {
-    const std::string_view link = std::string_view(html).substr(at);
+    // Schemes are case-insensitive: "HTTPS://" is a web address too.
+    std::string link = html.substr(at, std::string_view("<a href=\"https://").size());
+    std::transform(link.begin(), link.end(), link.begin(), [](unsigned char c) {
+      return static_cast<char>(std::tolower(c));
+    });
     require(link.starts_with("<a href=\"http://") || link.starts_with("<a href=\"https://"),
             "only web addresses become links");
   }
