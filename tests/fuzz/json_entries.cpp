@@ -44,16 +44,8 @@ void require_entry(const ActivityEntry& entry, std::size_t lines) {
   }
   const EntryData& data = entry.data;
   require(fuzz::is_one_line_safe(data.title), "the data's title is one safe line");
-  for (const auto& text : {data.url,
-                           data.repository,
-                           data.state,
-                           data.branch,
-                           data.sha,
-                           data.status,
-                           data.importance,
-                           data.reviewer,
-                           data.vote}) {
-    require_data_text(text);
+  for (const std::optional<std::string>* text : optional_texts(data)) {
+    require_data_text(*text);
   }
   for (const std::string& role : data.roles) {
     require(fuzz::is_one_line_safe(role), "each role is one safe line");

@@ -52,18 +52,10 @@ namespace plovrin::testing {
 void expect_clean_data(const EntryData& data) {
   std::vector<std::string> texts = data.roles;
   texts.push_back(data.title);
-  for (const auto& text : {data.url,
-                           data.repository,
-                           data.state,
-                           data.branch,
-                           data.sha,
-                           data.status,
-                           data.importance,
-                           data.reviewer,
-                           data.vote}) {
-    if (text) {
-      EXPECT_FALSE(text->empty()) << "an empty text is no fact";
-      texts.push_back(*text);
+  for (const std::optional<std::string>* text : optional_texts(data)) {
+    if (*text) {
+      EXPECT_FALSE((*text)->empty()) << "an empty text is no fact";
+      texts.push_back(**text);
     }
   }
   for (const std::string& text : texts) {

@@ -60,11 +60,11 @@ std::string message(std::string_view text) {
   return result;
 }
 
-// The specifications of _arguments for some options and arguments, and the
+// The arguments of _arguments for some options and arguments, and the
 // arrays that hold the values of their choices: choices_1, choices_2 …
-class Specs {
+class ArgumentList {
 public:
-  explicit Specs(int& arrays) : arrays_(arrays) {}
+  explicit ArgumentList(int& arrays) : arrays_(arrays) {}
 
   void add(const OptionEntry& option) {
     std::string excluded = "(";
@@ -91,14 +91,14 @@ public:
       break;
     }
     for (const std::string& each : option.names) {
-      specs_.push_back(excluded + each + (option.value == ValueCompletion::None ? "" : "=") + "[" +
-                       escaped(option.help, "[]") + "]" + value);
+      arguments_.push_back(excluded + each + (option.value == ValueCompletion::None ? "" : "=") +
+                           "[" + escaped(option.help, "[]") + "]" + value);
     }
   }
 
   void add(const ArgumentEntry& argument) {
-    specs_.push_back(std::string(argument.repeated ? "*" : "") + ":" +
-                     message(argument.help.empty() ? argument.name : argument.help) + ":( )");
+    arguments_.push_back(std::string(argument.repeated ? "*" : "") + ":" +
+                         message(argument.help.empty() ? argument.name : argument.help) + ":( )");
   }
 
   // The declarations of the arrays, one a line, with `indent`.
@@ -110,11 +110,11 @@ public:
     return lines;
   }
 
-  // The specifications as continued lines of _arguments, with `indent`.
-  std::string spec_lines(const std::string& indent) const {
+  // The arguments as continued lines of _arguments, with `indent`.
+  std::string argument_lines(const std::string& indent) const {
     std::string lines;
-    for (const std::string& spec : specs_) {
-      lines += indent + sh_word(spec) + " \\\n";
+    for (const std::string& argument : arguments_) {
+      lines += indent + sh_word(argument) + " \\\n";
     }
     return lines;
   }
@@ -131,22 +131,22 @@ private:
   }
 
   int& arrays_;
-  std::vector<std::string> specs_;
+  std::vector<std::string> arguments_;
   std::vector<std::string> arrays_text_;
 };
 
 std::string command_arguments(const CommandTree& tree, int& arrays) {
   std::string text;
   for (const CommandEntry& command : tree.commands) {
-    Specs specs(arrays);
+    ArgumentList arguments(arrays);
     for (const OptionEntry& option : command.options) {
-      specs.add(option);
+      arguments.add(option);
     }
     for (const ArgumentEntry& argument : command.arguments) {
-      specs.add(argument);
+      arguments.add(argument);
     }
-    text += "        (" + sh_word(command.name) + ")\n" + specs.choice_lines("          ") +
-            "          _arguments -S \\\n" + specs.spec_lines("            ") +
+    text += "        (" + sh_word(command.name) + ")\n" + arguments.choice_lines("          ") +
+            "          _arguments -S \\\n" + arguments.argument_lines("            ") +
             "            && ret=0\n          ;;\n";
   }
   return text;
@@ -157,7 +157,7 @@ std::string command_arguments(const CommandTree& tree, int& arrays) {
 std::string zsh_script(const CommandTree& tree) {
   const std::string function = completion_function(tree.name);
   int arrays = 0;
-  Specs program(arrays);
+  ArgumentList program(arrays);
   for (const OptionEntry& option : tree.options) {
     program.add(option);
   }
@@ -171,7 +171,7 @@ std::string zsh_script(const CommandTree& tree) {
                  {"@FUNCTION@", function},
                  {"@CONTEXT@", function.substr(1)},
                  {"@PROGRAM_CHOICES@", program.choice_lines("  ")},
-                 {"@PROGRAM_OPTIONS@", program.spec_lines("    ")},
+                 {"@PROGRAM_OPTIONS@", program.argument_lines("    ")},
                  {"@COMMANDS@", commands},
                  {"@COMMANDS_MESSAGE@", sh_word(tree.name + " command")},
                  {"@COMMAND_ARGUMENTS@", command_arguments(tree, arrays)}});

@@ -33,15 +33,7 @@ ActivityEntry make_entry(EntryData data, std::vector<EntryLine> lines) {
   for (std::string& role : data.roles) {
     clean(role);
   }
-  for (std::optional<std::string>* text : {&data.url,
-                                           &data.repository,
-                                           &data.state,
-                                           &data.branch,
-                                           &data.sha,
-                                           &data.status,
-                                           &data.importance,
-                                           &data.reviewer,
-                                           &data.vote}) {
+  for (std::optional<std::string>* text : optional_texts(data)) {
     clean(*text);
   }
   return ActivityEntry{std::move(lines), std::move(data)};
