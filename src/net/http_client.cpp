@@ -193,11 +193,6 @@ std::string transport_kind(CURLcode code, bool connected, std::string_view messa
   }
 }
 
-struct EasyDeleter {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-};
-using Easy = std::unique_ptr<CURL, EasyDeleter>;
-
 long milliseconds(std::chrono::milliseconds duration) {
   return static_cast<long>(std::max<std::chrono::milliseconds::rep>(1, duration.count()));
 }
@@ -205,8 +200,14 @@ long milliseconds(std::chrono::milliseconds duration) {
 } // namespace
 
 struct HttpClient::Impl {
+  // Nested rather than file-local: a member's type must not have internal
+  // linkage when the file is compiled together with others.
+  struct EasyDeleter {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+  };
+
   HttpOptions options;
-  Easy curl;
+  std::unique_ptr<CURL, EasyDeleter> curl;
   std::array<char, CURL_ERROR_SIZE> error_buffer{};
 
   // State of the transfer under way, filled by the callbacks.
