@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <system_error>
 #include <thread>
 
 namespace plovrin::cli {
@@ -73,7 +74,13 @@ int run_report(const ReportRequest& request, const RunContext& context) {
       format = config.format;
     }
   } catch (const config::ConfigError& failure) {
-    context.err << "error: " << failure.what() << '\n';
+    context.err << "error: " << failure.what();
+    std::error_code ignored;
+    if (!request.config && !std::filesystem::exists(file, ignored)) {
+      // Most likely a first run.
+      context.err << " (write one as plovrin.toml(5) shows, or name one with --config)";
+    }
+    context.err << '\n';
     return 2;
   }
   if (request.period_name) {

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <system_error>
 
 namespace plovrin::config {
 
@@ -240,9 +241,18 @@ Config parse_config(std::string_view text, const std::string& file, const Period
 }
 
 Config load_config(const std::filesystem::path& file, const PeriodCheck& is_period) {
+  const auto unreadable = [&file](int error) {
+    return ConfigError(file.string() + ": cannot read the config file: " + std::strerror(error));
+  };
+  // A directory opens like a file and reads as empty, which would be taken
+  // for a file without accounts.
+  std::error_code ignored;
+  if (std::filesystem::is_directory(file, ignored)) {
+    throw unreadable(EISDIR);
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    throw ConfigError(file.string() + ": cannot read the config file: " + std::strerror(errno));
+    throw unreadable(errno);
   }
   std::ostringstream text;
   text << in.rdbuf();

@@ -121,6 +121,33 @@ TEST_F(FourServices, UnusableConfigEndsTheRunBeforeAnyRequest) {
   EXPECT_EQ(requests_seen(), 0u);
 }
 
+TEST_F(FourServices, ConfigFileThatCannotBeReadIsNamedWithItsReason) {
+  const std::string missing = (dir.path() / "absent.toml").string();
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      // A directory reads as empty: it must not pass for a file without accounts.
+      {{"--config", dir.path().string()},
+       "error: " + dir.path().string() + ": cannot read the config file: Is a directory\n"},
+      {{"--config", missing},
+       "error: " + missing + ": cannot read the config file: No such file or directory\n"},
+      // The default file of a first run: say how to get one.
+      {{},
+       "error: " + (dir.path() / "plovrin" / "config.toml").string() +
+           ": cannot read the config file: No such file or directory (write one as "
+           "plovrin.toml(5) shows, or name one with --config)\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"report"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const RunResult run = run_plovrin(args, {{"XDG_CONFIG_HOME", dir.path().string()}});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
 TEST_F(FourServices, PeriodThatCannotBeUsedIsAUsageError) {
   const auto file = dir.write("config.toml", all_entries());
   const RunResult both = run_plovrin(
