@@ -48,6 +48,12 @@ std::string period_name_check(const std::string& text) {
   }
 }
 
+// An empty name would ask about nobody: an empty search term, an empty path
+// segment that names another resource.
+std::string user_name_check(const std::string& text) {
+  return text.empty() ? "must not be empty" : std::string();
+}
+
 void add_window_options(CLI::App& command, PeriodOptions& period) {
   CLI::Option* since =
       command.add_option("--since",
@@ -92,7 +98,9 @@ void add_service(CLI::App& app,
                  SourceOptionsOf& target) {
   CLI::App* command = app.add_subcommand(table.command, table.help);
   command->callback([&options, &target] { options.chosen = SourceOptions{target}; });
-  command->add_option(table.user_name, options.username, table.user_help)->required();
+  command->add_option(table.user_name, options.username, table.user_help)
+      ->required()
+      ->check(user_name_check);
   add_window_options(*command, options.period);
   add_format_option(*command, options.format, "Default: text.");
   for (const auto& declared : table.options) {

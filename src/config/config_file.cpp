@@ -208,6 +208,9 @@ private:
       fail(table.source(), "account has no user");
     }
     configured->account.user = text(*user, "user");
+    if (configured->account.user.empty()) {
+      fail(user->source(), "user must not be empty");
+    }
     const int seen = ++types_seen_[type];
     std::string name = seen == 1 ? type : type + "-" + std::to_string(seen);
     toml::source_region name_place = table.source();

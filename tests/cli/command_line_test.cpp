@@ -7,6 +7,7 @@
 namespace plovrin::testing {
 namespace {
 
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -95,6 +96,17 @@ TEST(CommandLine, UsageErrorsExitTwoWithUsageAndErrorLines) {
     EXPECT_THAT(result.err, StartsWith("usage: plovrin"));
     EXPECT_THAT(result.err, HasSubstr("error: "));
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2);
+  }
+}
+
+TEST(CommandLine, EmptyUserNameIsAUsageErrorOfEverySourceCommand) {
+  for (const std::string command : {"github", "gitlab", "launchpad", "bts"}) {
+    SCOPED_TRACE(command);
+    const RunResult result = run_plovrin({command, ""});
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_THAT(result.err, HasSubstr("plovrin " + command + ": error: "));
+    EXPECT_THAT(result.err, EndsWith(": must not be empty\n"));
   }
 }
 
@@ -190,7 +202,7 @@ TEST(CommandLine, MisspeltNamesAreNamedWithTheCloseMatch) {
     EXPECT_EQ(result.exit_code, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_THAT(result.err, StartsWith(c.usage_start));
-    EXPECT_THAT(result.err, ::testing::EndsWith("\n" + c.error + "\n"));
+    EXPECT_THAT(result.err, EndsWith("\n" + c.error + "\n"));
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2);
   }
 }

@@ -76,6 +76,7 @@ TEST_F(FourServices, UnusableConfigEndsTheRunBeforeAnyRequest) {
       {"[[account]]\ntype = \"bts\"\nuser = \"a\"\ntoken-env = \"X\"\n",
        "9:1: unknown key 'token-env' in a bts account"},
       {"[[account]]\ntype = \"github\"\nuser = 7\n", "8:8: user must be a string"},
+      {"[[account]]\ntype = \"github\"\nuser = \"\"\n", "8:8: user must not be empty"},
       {"[[account]]\ntype = \"launchpad\"\nuser = \"a\"\nanonymous = \"yes\"\n",
        "9:13: anonymous must be true or false"},
       {"[[account]]\ntype = \"github\"\nuser = \"a\"\ntoken-command = \"pass show gh\"\n",
