@@ -1,7 +1,8 @@
 // The config reader: any text gives a Config or a ConfigError that names the
 // file, line and column; nothing else escapes. A Config has at least one
-// account, each of a known service with a user and a name of its own, at
-// most one way to find its token, and a default period that names a period.
+// account, each of a known service with a non-empty user and a name of its
+// own, at most one way to find its token, and a default period that names a
+// period.
 #include <config/config_file.hpp>
 #include <fuzz/check.hpp>
 #include <model/named_period.hpp>
@@ -51,6 +52,7 @@ void check_config(const config::Config& config) {
   const std::set<std::string> services{"github", "gitlab", "launchpad", "bts"};
   for (const config::ConfiguredAccount& configured : config.accounts) {
     require(services.contains(configured.account.service), "an account is of a known service");
+    require(!configured.account.user.empty(), "an account names its user");
     require(names.insert(configured.account.name).second, "account names differ");
     require(!(configured.token_env && configured.token_command), "one way to find a token");
     require(!configured.token_command || !configured.token_command->empty(),
