@@ -7,6 +7,7 @@
 #include <config/config_file.hpp>
 #include <net/request_observer.hpp>
 #include <report/render_run.hpp>
+#include <util/config_directory.hpp>
 
 #include <algorithm>
 #include <ostream>
@@ -43,13 +44,13 @@ std::vector<ConfiguredAccount> chosen_accounts(const std::vector<ConfiguredAccou
 
 } // namespace
 
-std::filesystem::path
+std::optional<std::filesystem::path>
 default_config_path(const std::function<std::optional<std::string>(const std::string&)>& env) {
-  const auto xdg = env("XDG_CONFIG_HOME");
-  const std::filesystem::path base =
-      xdg && !xdg->empty() ? std::filesystem::path(*xdg)
-                           : std::filesystem::path(env("HOME").value_or("")) / ".config";
-  return base / "plovrin" / "config.toml";
+  const auto directory = util::config_directory(env);
+  if (!directory) {
+    return std::nullopt;
+  }
+  return *directory / "config.toml";
 }
 
 int run_report(const ReportRequest& request, const RunContext& context) {
@@ -57,8 +58,15 @@ int run_report(const ReportRequest& request, const RunContext& context) {
   const auto is_period = [now](const std::string& name) {
     return named_period_window(name, now).has_value();
   };
-  const std::string file =
-      request.config ? *request.config : default_config_path(context.env).string();
+  std::string file;
+  if (request.config) {
+    file = *request.config;
+  } else if (const auto default_file = default_config_path(context.env)) {
+    file = default_file->string();
+  } else {
+    context.err << "error: neither XDG_CONFIG_HOME nor HOME is set; give --config\n";
+    return 2;
+  }
   std::vector<ConfiguredAccount> accounts;
   std::optional<std::string> period;
   // The command line's choice (a known name), else the file's, else text.

@@ -147,6 +147,10 @@ TEST_F(FourServices, ConfigFileThatCannotBeReadIsNamedWithItsReason) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, c.err);
   }
+  // No usable place for the default file: nothing is read from the working directory.
+  const RunResult nowhere = run_plovrin({"report"}, {{"XDG_CONFIG_HOME", "conf"}, {"HOME", ""}});
+  EXPECT_EQ(nowhere.exit_code, 2);
+  EXPECT_EQ(nowhere.err, "error: neither XDG_CONFIG_HOME nor HOME is set; give --config\n");
 }
 
 TEST_F(FourServices, PeriodThatCannotBeUsedIsAUsageError) {

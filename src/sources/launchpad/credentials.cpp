@@ -3,6 +3,7 @@
 #include <sources/launchpad/credentials.hpp>
 #include <sources/toolkit/environment.hpp>
 #include <sources/toolkit/text.hpp>
+#include <util/config_directory.hpp>
 #include <util/text.hpp>
 
 #include <fcntl.h>
@@ -202,16 +203,12 @@ void save_credentials(const fs::path& path, const AccessToken& access) {
 }
 
 fs::path default_credentials_path(const std::string& service_root) {
-  fs::path base;
-  if (const auto xdg = env_var("XDG_CONFIG_HOME"); xdg && fs::path(*xdg).is_absolute()) {
-    base = *xdg;
-  } else if (const auto home = env_var("HOME"); home && !home->empty()) {
-    base = fs::path(*home) / ".config";
-  } else {
+  const auto directory = util::config_directory(env_var);
+  if (!directory) {
     throw Failure("CredentialsError",
                   "neither XDG_CONFIG_HOME nor HOME is set; give --credentials-file");
   }
-  return base / "plovrin" / file_name_for(service_root);
+  return *directory / file_name_for(service_root);
 }
 
 } // namespace plovrin::sources::launchpad

@@ -1,0 +1,39 @@
+#include <util/config_directory.hpp>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plovrin::util {
+namespace {
+
+TEST(ConfigDirectory, AbsoluteXdgThenHomeElseNothing) {
+  using Variables = std::map<std::string, std::string>;
+  const struct {
+    Variables variables;
+    std::optional<std::filesystem::path> expected;
+  } cases[] = {
+      {{{"XDG_CONFIG_HOME", "/x/conf"}, {"HOME", "/home/a"}}, "/x/conf/plovrin"},
+      {{{"XDG_CONFIG_HOME", "/x/conf"}}, "/x/conf/plovrin"},
+      // A relative XDG_CONFIG_HOME is ignored, as is an empty one.
+      {{{"XDG_CONFIG_HOME", "conf"}, {"HOME", "/home/a"}}, "/home/a/.config/plovrin"},
+      {{{"XDG_CONFIG_HOME", ""}, {"HOME", "/home/a"}}, "/home/a/.config/plovrin"},
+      {{{"HOME", "/home/a"}}, "/home/a/.config/plovrin"},
+      {{{"XDG_CONFIG_HOME", "conf"}, {"HOME", ""}}, std::nullopt},
+      {{}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto env = [&c](const std::string& name) -> std::optional<std::string> {
+      const auto found = c.variables.find(name);
+      return found == c.variables.end() ? std::nullopt : std::optional(found->second);
+    };
+    EXPECT_EQ(config_directory(env), c.expected)
+        << ::testing::PrintToString(std::vector(c.variables.begin(), c.variables.end()));
+  }
+}
+
+} // namespace
+} // namespace plovrin::util
