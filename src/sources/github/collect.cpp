@@ -9,6 +9,7 @@
 #include <sources/toolkit/listing.hpp>
 #include <sources/toolkit/merge.hpp>
 #include <sources/toolkit/order.hpp>
+#include <sources/toolkit/text.hpp>
 
 #include <algorithm>
 #include <array>
@@ -50,9 +51,21 @@ std::vector<json> objects_of(Guard& guard, const std::string& label, std::option
       guard, label, result ? result->get<std::vector<json>>() : std::vector<json>{});
 }
 
+// A blank ends a search qualifier's value, so the rest of such a name would
+// add search terms of its own; a quote cannot be escaped in a search. No
+// GitHub login holds either, or anything outside printable ASCII.
+bool can_be_login(const std::string& username) {
+  return std::all_of(username.begin(), username.end(), [](unsigned char c) {
+    return c > ' ' && c < 0x7f && c != '"';
+  });
+}
+
 } // namespace
 
 ActivityReport GitHubSource::collect(const std::string& username, DateTime since, DateTime until) {
+  if (!can_be_login(username)) {
+    throw LookupFailure("no GitHub user can be named " + sources::quoted(username));
+  }
   Guard guard(describe_github_failure);
   const std::string dates = date_text(since) + ".." + date_text(last_day_before(until));
   const std::string iso_since = iso_text(since) + "Z";

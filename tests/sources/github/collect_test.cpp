@@ -376,12 +376,19 @@ TEST(GitHubCollect, SearchesEndOnTheLastDayInsideTheWindow) {
 
 TEST(GitHubCollect, UserNameIsOneEncodedPathSegmentAndTravelsUnchangedInSearches) {
   MockServer server;
-  collect_from(server, "a/b?c d");
+  collect_from(server, "a/b?c%d");
 
   const std::vector<RecordedRequest> requests = server.requests();
   ASSERT_EQ(requests.size(), 6u);
-  EXPECT_EQ(requests[0].param("q"), "author:a/b?c d type:pr created:2024-05-01..2024-05-07");
-  EXPECT_EQ(requests[5].path, "/users/a%2Fb%3Fc%20d/repos");
+  EXPECT_EQ(requests[0].param("q"), "author:a/b?c%d type:pr created:2024-05-01..2024-05-07");
+  EXPECT_EQ(requests[5].path, "/users/a%2Fb%3Fc%25d/repos");
+}
+
+TEST(GitHubCollect, UserNameWithABlankIsRefusedBeforeAnySearch) {
+  // "author:a b" would search for the author a and the word b.
+  MockServer server;
+  EXPECT_THROW(collect_from(server, "a b"), LookupFailure);
+  EXPECT_TRUE(server.requests().empty());
 }
 
 struct FailureCase {

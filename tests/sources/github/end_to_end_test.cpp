@@ -295,6 +295,29 @@ TEST(GitHubEndToEnd, GhThatCannotBeStartedEndsTheRun) {
   EXPECT_TRUE(server.requests().empty());
 }
 
+TEST(GitHubEndToEnd, NameThatWouldAddSearchTermsIsRefusedBeforeAnyRequest) {
+  const struct {
+    std::string name;
+    std::string shown;
+  } cases[] = {
+      {"alice repo:victim/private", "'alice repo:victim/private'"},
+      {"alice\tis:public", "'alice\\tis:public'"},
+      {"al\"ice", "'al\"ice'"},
+      {"al\u00a0ice", "'al\\xa0ice'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MockServer server;
+    std::vector<std::string> args = github_args(server);
+    args[1] = c.name;
+    const RunResult run = run_plovrin(args);
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "error: no GitHub user can be named " + c.shown + "\n");
+    EXPECT_TRUE(server.requests().empty());
+  }
+}
+
 TEST(GitHubEndToEnd, FailedQueriesAreWarningsAndTheReportIsStillPrinted) {
   MockServer server;
   Reply not_json;
