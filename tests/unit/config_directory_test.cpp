@@ -1,3 +1,4 @@
+#include <support/environment_of.hpp>
 #include <util/config_directory.hpp>
 
 #include <gtest/gtest.h>
@@ -26,11 +27,7 @@ TEST(ConfigDirectory, AbsoluteXdgThenHomeElseNothing) {
       {{}, std::nullopt},
   };
   for (const auto& c : cases) {
-    const auto env = [&c](const std::string& name) -> std::optional<std::string> {
-      const auto found = c.variables.find(name);
-      return found == c.variables.end() ? std::nullopt : std::optional(found->second);
-    };
-    EXPECT_EQ(config_directory(env), c.expected)
+    EXPECT_EQ(config_directory(sources::environment_of(c.variables)), c.expected)
         << ::testing::PrintToString(std::vector(c.variables.begin(), c.variables.end()));
   }
 }

@@ -1,20 +1,12 @@
 #pragma once
 
 #include <sources/gitlab/source.hpp>
+#include <support/environment_of.hpp>
 
-#include <map>
 #include <optional>
 #include <string>
 
 namespace plovrin::sources::gitlab {
-
-// An environment holding exactly `variables`.
-inline Environment environment_of(std::map<std::string, std::string> variables) {
-  return [variables = std::move(variables)](const std::string& name) -> std::optional<std::string> {
-    const auto found = variables.find(name);
-    return found == variables.end() ? std::nullopt : std::optional<std::string>(found->second);
-  };
-}
 
 // A source of the mock at `url`, with `token` alone and no variable to find
 // another one in.
