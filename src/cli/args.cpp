@@ -184,11 +184,11 @@ std::string usage_line(const CLI::App& app, const CLI::App* command) {
 }
 
 // "--token", "-h": every name the options of `command` answer to, but the hidden ones.
-std::vector<std::string> option_names(const CLI::App& command) {
+std::vector<std::string> visible_option_names(const CLI::App& command) {
   std::vector<std::string> names;
   for (const CLI::Option* option : command.get_options()) {
     if (!option->get_group().empty()) {
-      const std::vector<std::string> own = cli::option_names(*option);
+      const std::vector<std::string> own = option_names(*option);
       names.insert(names.end(), own.begin(), own.end());
     }
   }
@@ -219,7 +219,7 @@ std::string problem(const CLI::App& app, const CLI::App* command, const CLI::Par
   const CLI::App& scope = command != nullptr ? *command : app;
   for (const std::string& argument : scope.remaining()) {
     if (argument.size() > 1 && argument.front() == '-') {
-      return unknown("option", argument.substr(0, argument.find('=')), option_names(scope));
+      return unknown("option", argument.substr(0, argument.find('=')), visible_option_names(scope));
     }
     if (command == nullptr) {
       return unknown("command", argument, command_names(app));
