@@ -1,7 +1,7 @@
 #include <net/url.hpp>
 #include <report/markdown.hpp>
 #include <report/markdown_text.hpp>
-#include <report/render.hpp>
+#include <report/text_layout.hpp>
 #include <util/text.hpp>
 
 #include <vector>

@@ -1,7 +1,7 @@
 #include <report/json_report.hpp>
 #include <report/markdown.hpp>
-#include <report/render.hpp>
 #include <report/render_run.hpp>
+#include <report/text_layout.hpp>
 #include <util/text.hpp>
 
 namespace plovrin::report {

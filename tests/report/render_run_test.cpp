@@ -1,7 +1,7 @@
 #include <report/markdown.hpp>
-#include <report/render.hpp>
 #include <report/render_run.hpp>
 #include <report/sample_report.hpp>
+#include <report/text_layout.hpp>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
