@@ -252,21 +252,8 @@ TEST(Markdown, EntryWithoutTitleShowsItsHeadline) {
 }
 
 TEST(Markdown, EachFactInItsPlace) {
-  EntryData every;
-  every.title = "Fix it";
+  EntryData every = full_entry().data;
   every.url = "ftp://example.org/f";
-  every.date = make_datetime(2024, 1, 3, 9, 5, 7);
-  every.repository = "o/r";
-  every.number = 4;
-  every.state = "merged";
-  every.roles = {"author", "reviewer"};
-  every.branch = "main";
-  every.sha = "0123456789abcdef";
-  every.commits = 2;
-  every.status = "Fix Released";
-  every.importance = "High";
-  every.reviewer = "bob";
-  every.vote = "Approve";
   EntryData one_commit{.title = "T", .sha = "abc", .commits = 1};
   // An empty text is no fact.
   EntryData empty_texts{.title = "T", .repository = "", .state = "", .branch = "", .sha = ""};
