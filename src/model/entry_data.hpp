@@ -2,7 +2,6 @@
 
 #include <model/datetime.hpp>
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -58,19 +57,5 @@ struct EntryData {
 
   friend bool operator==(const EntryData&, const EntryData&) = default;
 };
-
-// The optional texts of `data` (const or not), for the rules that hold for
-// each of them alike.
-template <class Data> auto optional_texts(Data& data) {
-  return std::array{&data.url,
-                    &data.repository,
-                    &data.state,
-                    &data.branch,
-                    &data.sha,
-                    &data.status,
-                    &data.importance,
-                    &data.reviewer,
-                    &data.vote};
-}
 
 } // namespace plovrin

@@ -1,3 +1,4 @@
+#include <model/entry_fields.hpp>
 #include <report/entry_text.hpp>
 #include <report/json_report.hpp>
 
@@ -16,9 +17,23 @@ constexpr std::string_view ERROR_LABEL = "error: ";
 // ISO 8601 in UTC: "2024-03-05T14:00:00Z".
 std::string instant(DateTime when) { return iso_text(when) + "Z"; }
 
-template <class Value> void put(json& object, const char* key, const std::optional<Value>& value) {
+template <class Value>
+void put(json& object, std::string_view key, const std::optional<Value>& value) {
   if (value) {
-    object[key] = *value;
+    object[std::string(key)] = *value;
+  }
+}
+
+void put(json& object, std::string_view key, const OptionalDateTime& value) {
+  if (value) {
+    object[std::string(key)] = instant(*value);
+  }
+}
+
+// A list of no items is no fact.
+void put(json& object, std::string_view key, const std::vector<std::string>& list) {
+  if (!list.empty()) {
+    object[std::string(key)] = list;
   }
 }
 
@@ -29,23 +44,9 @@ json entry_json(const ActivityEntry& entry) {
       {"kind", kind_name(data.kind)},
       {"title", data.title},
   };
-  put(object, "url", data.url);
-  if (data.date) {
-    object["date"] = instant(*data.date);
+  for (const EntryField& field : ENTRY_FIELDS) {
+    std::visit([&](auto member) { put(object, field.key, data.*member); }, field.member);
   }
-  put(object, "repository", data.repository);
-  put(object, "number", data.number);
-  put(object, "state", data.state);
-  if (!data.roles.empty()) {
-    object["roles"] = data.roles;
-  }
-  put(object, "branch", data.branch);
-  put(object, "sha", data.sha);
-  put(object, "commits", data.commits);
-  put(object, "status", data.status);
-  put(object, "importance", data.importance);
-  put(object, "reviewer", data.reviewer);
-  put(object, "vote", data.vote);
   return object;
 }
 

@@ -1,47 +1,78 @@
+#include <model/entry_fields.hpp>
 #include <net/url.hpp>
 #include <report/markdown.hpp>
 #include <report/markdown_text.hpp>
-#include <report/render.hpp>
+#include <report/text_layout.hpp>
 #include <util/text.hpp>
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace plovrin::report {
 
 namespace {
 
-// How long a commit id is shown, as `git log --oneline` does.
-constexpr std::size_t SHORT_SHA = 7;
+// Where a fact stands among those the list item shows.
+constexpr auto summary_place = [](const EntryField* field) { return field->summary->place; };
+
+// The facts of ENTRY_FIELDS that the list item shows after its title, in
+// their places.
+constexpr auto SHOWN_FIELDS = [] {
+  auto shown =
+      entry_fields_where<[](const EntryField& field) { return field.summary.has_value(); }>();
+  std::ranges::sort(shown, {}, summary_place);
+  return shown;
+}();
+
+static_assert(std::ranges::adjacent_find(SHOWN_FIELDS, {}, summary_place) == SHOWN_FIELDS.end(),
+              "each shown fact has a place of its own");
+
+void add_fact(std::vector<std::string>& shown,
+              const std::optional<std::string>& text,
+              const SummaryShape& shape) {
+  if (text) {
+    const std::string value =
+        shape.length == 0 ? *text : util::leading_characters(*text, shape.length);
+    if (!value.empty()) {
+      shown.push_back(std::string(shape.prefix) + value);
+    }
+  }
+}
+
+void add_fact(std::vector<std::string>& shown,
+              const std::optional<std::int64_t>& number,
+              const SummaryShape& shape) {
+  if (number) {
+    std::string fact = std::string(shape.prefix) + std::to_string(*number);
+    if (!shape.unit.empty()) {
+      fact += " " + std::string(shape.unit) + (*number == 1 ? "" : "s");
+    }
+    shown.push_back(fact);
+  }
+}
+
+void add_fact(std::vector<std::string>& shown,
+              const OptionalDateTime& date,
+              const SummaryShape& shape) {
+  if (date) {
+    shown.push_back(std::string(shape.prefix) + date_text(*date));
+  }
+}
+
+void add_fact(std::vector<std::string>& shown,
+              const std::vector<std::string>& list,
+              const SummaryShape& shape) {
+  if (!list.empty()) {
+    shown.push_back(std::string(shape.prefix) + util::joined(list, "/"));
+  }
+}
 
 // The entry's facts besides its title and address, in a fixed order.
 std::vector<std::string> facts(const EntryData& data) {
   std::vector<std::string> shown;
-  const auto add = [&shown](const std::optional<std::string>& fact, const std::string& label) {
-    if (fact && !fact->empty()) {
-      shown.push_back(label + *fact);
-    }
-  };
-  add(data.repository, "");
-  if (data.number) {
-    shown.push_back("#" + std::to_string(*data.number));
-  }
-  add(data.state, "");
-  add(data.status, "");
-  add(data.importance, "");
-  if (!data.roles.empty()) {
-    shown.push_back(util::joined(data.roles, "/"));
-  }
-  add(data.branch, "branch ");
-  if (data.sha) {
-    add(util::leading_characters(*data.sha, SHORT_SHA), "");
-  }
-  if (data.commits) {
-    shown.push_back(std::to_string(*data.commits) + (*data.commits == 1 ? " commit" : " commits"));
-  }
-  add(data.reviewer, "reviewer ");
-  add(data.vote, "vote ");
-  if (data.date) {
-    shown.push_back(date_text(*data.date));
+  for (const EntryField* field : SHOWN_FIELDS) {
+    std::visit([&](auto member) { add_fact(shown, data.*member, *field->summary); }, field->member);
   }
   return shown;
 }

@@ -1,26 +1,40 @@
+#include <report/json_report.hpp>
+#include <report/markdown.hpp>
 #include <report/output_format.hpp>
+#include <report/render_run.hpp>
+#include <report/text_layout.hpp>
 
 #include <array>
-#include <utility>
 
 namespace plovrin::report {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, OutputFormat>, 3> FORMATS{{
-    {"text", OutputFormat::text},
-    {"markdown", OutputFormat::markdown},
-    {"json", OutputFormat::json},
-}};
+// A layout of one report for people as a writer of the run; each report
+// carries its own period, so the window goes unused.
+template <std::string (*layout)(const ActivityReport&)>
+std::string each_report(const Window& /*window*/, const std::vector<AccountReport>& accounts) {
+  return reports_in_turn(accounts, layout);
+}
+
+constexpr std::array FORMATS{
+    OutputFormat{"text", "text", &each_report<format_report>},
+    OutputFormat{"markdown", "markdown (CommonMark)", &each_report<markdown_report>},
+    OutputFormat{"json", "json (one document for the run)", &json_document},
+};
 
 } // namespace
+
+constinit const OutputFormat OutputFormat::text = FORMATS.front();
+
+std::span<const OutputFormat> output_formats() { return FORMATS; }
 
 const std::vector<std::string>& format_names() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> all;
     all.reserve(FORMATS.size());
-    for (const auto& [name, format] : FORMATS) {
-      all.emplace_back(name);
+    for (const OutputFormat& format : FORMATS) {
+      all.emplace_back(format.name);
     }
     return all;
   }();
@@ -28,8 +42,8 @@ const std::vector<std::string>& format_names() {
 }
 
 std::optional<OutputFormat> read_format(std::string_view name) {
-  for (const auto& [known, format] : FORMATS) {
-    if (known == name) {
+  for (const OutputFormat& format : FORMATS) {
+    if (format.name == name) {
       return format;
     }
   }

@@ -1,6 +1,3 @@
-#include <report/json_report.hpp>
-#include <report/markdown.hpp>
-#include <report/render.hpp>
 #include <report/render_run.hpp>
 #include <util/text.hpp>
 
@@ -22,15 +19,15 @@ ActivityReport shown_report(const AccountReport& account) {
 
 std::string
 render_run(OutputFormat format, const Window& window, const std::vector<AccountReport>& accounts) {
-  if (format == OutputFormat::json) {
-    return json_document(window, accounts);
-  }
+  return format.write(window, accounts);
+}
+
+std::string reports_in_turn(const std::vector<AccountReport>& accounts,
+                            std::string (*layout)(const ActivityReport&)) {
   std::vector<std::string> blocks;
   blocks.reserve(accounts.size());
   for (const AccountReport& account : accounts) {
-    const ActivityReport report = shown_report(account);
-    blocks.push_back(format == OutputFormat::markdown ? markdown_report(report)
-                                                      : format_report(report));
+    blocks.push_back(layout(shown_report(account)));
   }
   return util::joined(blocks, "\n\n");
 }

@@ -6,6 +6,7 @@
 // lines of valid UTF-8, and raises nothing.
 #include <fuzz/check.hpp>
 #include <fuzz/terminal_safe.hpp>
+#include <model/entry_fields.hpp>
 #include <net/json.hpp>
 #include <sources/github/entries.hpp>
 #include <sources/gitlab/entries.hpp>

@@ -20,27 +20,6 @@ std::vector<std::string> keys(const nlohmann::ordered_json& object) {
   return names;
 }
 
-ActivityEntry full_entry() {
-  ActivityEntry entry{{"[merged] Fix it", EntryLine{"created 2024-01-02", "merged 2024-01-03"}}};
-  EntryData& data = entry.data;
-  data.kind = EntryKind::merge_request;
-  data.title = "Fix it";
-  data.url = "https://salsa.example/o/r/-/merge_requests/4";
-  data.date = make_datetime(2024, 1, 3, 9, 5, 7);
-  data.repository = "o/r";
-  data.number = 4;
-  data.state = "merged";
-  data.roles = {"author", "reviewer"};
-  data.branch = "main";
-  data.sha = "0123456789abcdef";
-  data.commits = 2;
-  data.status = "Fix Released";
-  data.importance = "High";
-  data.reviewer = "bob";
-  data.vote = "Approve";
-  return entry;
-}
-
 TEST(JsonReport, DocumentShape) {
   ActivityReport report = empty_report("gitlab", "alice");
   ActivityEntry bare{{"Only a headline"}};

@@ -251,5 +251,32 @@ TEST(Markdown, EntryWithoutTitleShowsItsHeadline) {
   EXPECT_EQ(text_of(links[0]), "headline of ");
 }
 
+TEST(Markdown, EachFactInItsPlace) {
+  EntryData every = full_entry().data;
+  every.url = "ftp://example.org/f";
+  EntryData one_commit{.title = "T", .sha = "abc", .commits = 1};
+  // An empty text is no fact.
+  EntryData empty_texts{.title = "T", .repository = "", .state = "", .branch = "", .sha = ""};
+  const struct {
+    const char* name;
+    EntryData data;
+    std::string item;
+  } cases[] = {
+      {"every fact, the address last",
+       every,
+       "- Fix it — o/r · \\#4 · merged · Fix Released · High · author/reviewer · branch main · "
+       "0123456 · 2 commits · reviewer bob · vote Approve · 2024-01-03 · ftp://example.org/f"},
+      {"one commit, a short id", one_commit, "- T — abc · 1 commit"},
+      {"empty texts", empty_texts, "- T"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ActivityReport report = empty_report("github", "alice");
+    report.sections = {Section{"S", {ActivityEntry{{"headline"}, c.data}}}};
+    EXPECT_TRUE(markdown_report(report).ends_with("### S (1)\n\n" + c.item))
+        << markdown_report(report);
+  }
+}
+
 } // namespace
 } // namespace plovrin::report

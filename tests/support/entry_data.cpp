@@ -1,3 +1,4 @@
+#include <model/entry_fields.hpp>
 #include <support/entry_data.hpp>
 #include <support/hostile_text.hpp>
 
@@ -9,15 +10,29 @@ namespace plovrin {
 
 namespace {
 
-void print_fact(std::ostream& out, const char* name, const std::optional<std::string>& text) {
+void print_fact(std::ostream& out, std::string_view key, const std::optional<std::string>& text) {
   if (text) {
-    out << ", " << name << ": " << ::testing::PrintToString(*text);
+    out << ", " << key << ": " << ::testing::PrintToString(*text);
   }
 }
 
-void print_fact(std::ostream& out, const char* name, const std::optional<std::int64_t>& number) {
+void print_fact(std::ostream& out,
+                std::string_view key,
+                const std::optional<std::int64_t>& number) {
   if (number) {
-    out << ", " << name << ": " << *number;
+    out << ", " << key << ": " << *number;
+  }
+}
+
+void print_fact(std::ostream& out, std::string_view key, const OptionalDateTime& date) {
+  if (date) {
+    out << ", " << key << ": " << iso_text(*date) << "Z";
+  }
+}
+
+void print_fact(std::ostream& out, std::string_view key, const std::vector<std::string>& list) {
+  if (!list.empty()) {
+    out << ", " << key << ": " << ::testing::PrintToString(list);
   }
 }
 
@@ -25,23 +40,9 @@ void print_fact(std::ostream& out, const char* name, const std::optional<std::in
 
 void PrintTo(const EntryData& data, std::ostream* out) {
   *out << "{" << kind_name(data.kind) << " " << ::testing::PrintToString(data.title);
-  print_fact(*out, "url", data.url);
-  if (data.date) {
-    *out << ", date: " << iso_text(*data.date) << "Z";
+  for (const EntryField& field : ENTRY_FIELDS) {
+    std::visit([&](auto member) { print_fact(*out, field.key, data.*member); }, field.member);
   }
-  print_fact(*out, "repository", data.repository);
-  print_fact(*out, "number", data.number);
-  print_fact(*out, "state", data.state);
-  if (!data.roles.empty()) {
-    *out << ", roles: " << ::testing::PrintToString(data.roles);
-  }
-  print_fact(*out, "branch", data.branch);
-  print_fact(*out, "sha", data.sha);
-  print_fact(*out, "commits", data.commits);
-  print_fact(*out, "status", data.status);
-  print_fact(*out, "importance", data.importance);
-  print_fact(*out, "reviewer", data.reviewer);
-  print_fact(*out, "vote", data.vote);
   *out << "}";
 }
 

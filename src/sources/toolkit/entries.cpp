@@ -1,3 +1,4 @@
+#include <model/entry_fields.hpp>
 #include <sources/toolkit/entries.hpp>
 #include <util/terminal_text.hpp>
 

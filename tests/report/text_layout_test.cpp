@@ -1,5 +1,5 @@
 #include <report/entry_text.hpp>
-#include <report/render.hpp>
+#include <report/text_layout.hpp>
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,13 @@ ActivityReport base_report() {
   return report;
 }
 
-TEST(Render, HeaderAndPeriodOnly) {
+TEST(TextLayout, HeaderAndPeriodOnly) {
   EXPECT_EQ(format_report(base_report()),
             "Activity report — github / ~alice\n"
             "Period: 2024-01-01 .. 2024-01-08 (UTC, inclusive)");
 }
 
-TEST(Render, PeriodEndsOnTheDayOfTheLastInstantInsideTheWindow) {
+TEST(TextLayout, PeriodEndsOnTheDayOfTheLastInstantInsideTheWindow) {
   const struct {
     DateTime since;
     DateTime until;
@@ -51,7 +51,7 @@ TEST(Render, PeriodEndsOnTheDayOfTheLastInstantInsideTheWindow) {
   }
 }
 
-TEST(Render, SectionsWarningsAndNote) {
+TEST(TextLayout, SectionsWarningsAndNote) {
   ActivityReport report = base_report();
   report.sections = {
       Section{"Pull requests authored",
@@ -88,9 +88,9 @@ TEST(Render, SectionsWarningsAndNote) {
             "Note: closing words.");
 }
 
-TEST(Render, SectionAlone) {
-  EXPECT_EQ(_format_section(Section{"Commits pushed", {}}), "Commits pushed (0)\n  (none)");
-  EXPECT_EQ(_format_section(Section{"T", {ActivityEntry{{"a"}}, ActivityEntry{{"b", "c"}}}}),
+TEST(TextLayout, SectionAlone) {
+  EXPECT_EQ(format_section(Section{"Commits pushed", {}}), "Commits pushed (0)\n  (none)");
+  EXPECT_EQ(format_section(Section{"T", {ActivityEntry{{"a"}}, ActivityEntry{{"b", "c"}}}}),
             "T (2)\n  a\n  b\n    c");
 }
 

@@ -1,13 +1,13 @@
 #include <model/window.hpp>
 #include <report/entry_text.hpp>
-#include <report/render.hpp>
+#include <report/text_layout.hpp>
 #include <util/text.hpp>
 
 #include <vector>
 
 namespace plovrin::report {
 
-std::string _format_section(const Section& section) {
+std::string format_section(const Section& section) {
   if (section.entries.empty()) {
     return section.title + " (0)\n  (none)";
   }
@@ -31,7 +31,7 @@ std::string format_report(const ActivityReport& report) {
   };
   for (const auto& section : report.sections) {
     lines.emplace_back();
-    lines.push_back(_format_section(section));
+    lines.push_back(format_section(section));
   }
   if (!report.warnings.empty()) {
     lines.emplace_back();

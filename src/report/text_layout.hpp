@@ -14,6 +14,6 @@ std::string format_report(const ActivityReport& report);
 std::string period_line(const ActivityReport& report);
 
 // "{title} ({count})" and the entries, or "  (none)" for an empty section.
-std::string _format_section(const Section& section);
+std::string format_section(const Section& section);
 
 } // namespace plovrin::report
