@@ -9,7 +9,7 @@
 #include <cli/report_request.hpp>
 #include <cli/value_names.hpp>
 #include <model/named_period.hpp>
-#include <sources/toolkit/text.hpp>
+#include <util/text.hpp>
 
 #include <ostream>
 
@@ -201,9 +201,9 @@ std::vector<std::string> command_names(const CLI::App& app) {
 // "unknown command 'gihub' (did you mean 'github'?)"
 std::string
 unknown(const std::string& what, const std::string& name, const std::vector<std::string>& known) {
-  std::string message = "unknown " + what + " " + sources::quoted(name);
+  std::string message = "unknown " + what + " " + util::quoted(name);
   if (const auto close = closest_name(name, known)) {
-    message += " (did you mean " + sources::quoted(*close) + "?)";
+    message += " (did you mean " + util::quoted(*close) + "?)";
   }
   return message;
 }

@@ -5,17 +5,17 @@
 #include <cli/write_report.hpp>
 #include <model/period.hpp>
 #include <report/render_run.hpp>
-#include <sources/toolkit/environment.hpp>
 
 #include <unistd.h>
 
 #include <iostream>
+#include <system/environment.hpp>
 
 namespace plovrin::cli {
 
 RunContext process_context() {
   RunContext context{std::cout, std::cerr};
-  context.env = sources::env_var;
+  context.env = system::env_var;
   context.err_is_terminal = isatty(STDERR_FILENO) == 1;
   return context;
 }

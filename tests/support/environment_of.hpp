@@ -1,12 +1,11 @@
 #pragma once
 
-#include <sources/toolkit/environment.hpp>
-
 #include <map>
 #include <optional>
 #include <string>
+#include <system/environment.hpp>
 
-namespace plovrin::sources {
+namespace plovrin::system {
 
 // An environment holding exactly `variables`.
 inline Environment environment_of(std::map<std::string, std::string> variables) {
@@ -16,4 +15,4 @@ inline Environment environment_of(std::map<std::string, std::string> variables) 
   };
 }
 
-} // namespace plovrin::sources
+} // namespace plovrin::system

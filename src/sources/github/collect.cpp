@@ -9,7 +9,7 @@
 #include <sources/toolkit/listing.hpp>
 #include <sources/toolkit/merge.hpp>
 #include <sources/toolkit/order.hpp>
-#include <sources/toolkit/text.hpp>
+#include <util/text.hpp>
 
 #include <algorithm>
 #include <array>
@@ -64,7 +64,7 @@ bool can_be_login(const std::string& username) {
 
 ActivityReport GitHubSource::collect(const std::string& username, DateTime since, DateTime until) {
   if (!can_be_login(username)) {
-    throw LookupFailure("no GitHub user can be named " + sources::quoted(username));
+    throw LookupFailure("no GitHub user can be named " + util::quoted(username));
   }
   Guard guard(describe_github_failure);
   const std::string dates = date_text(since) + ".." + date_text(last_day_before(until));

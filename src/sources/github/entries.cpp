@@ -1,7 +1,6 @@
 #include <sources/github/entries.hpp>
 #include <sources/toolkit/dates.hpp>
 #include <sources/toolkit/fields.hpp>
-#include <sources/toolkit/text.hpp>
 #include <util/text.hpp>
 
 #include <cstddef>
@@ -70,7 +69,7 @@ std::string message_line(const json& commit) {
   if (is_empty_value(message)) {
     return "(no message)";
   }
-  return first_line(display(message));
+  return util::first_line(display(message));
 }
 
 } // namespace

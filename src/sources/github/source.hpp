@@ -2,7 +2,6 @@
 
 #include <net/http_client.hpp>
 #include <sources/source.hpp>
-#include <sources/toolkit/environment.hpp>
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +9,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <system/environment.hpp>
 
 namespace plovrin::sources::github {
 
@@ -18,7 +18,7 @@ struct GitHubOptions {
   std::string api_url = "https://api.github.com";
   // How long `gh auth token` may take before it is given up on.
   std::chrono::milliseconds gh_timeout{5'000};
-  Environment environment = env_var;
+  system::Environment environment = system::env_var;
 };
 
 // What one search request gives: the hits of its only page (nothing when the

@@ -8,7 +8,6 @@
 #include <sources/toolkit/guard.hpp>
 #include <sources/toolkit/listing.hpp>
 #include <sources/toolkit/merge.hpp>
-#include <sources/toolkit/text.hpp>
 #include <util/text.hpp>
 
 #include <array>
@@ -68,7 +67,7 @@ json GitLabSource::get_user(const std::string& username) {
   } else if (!holds_nothing(body)) {
     throw unexpected_answer(std::string("a JSON ") + body.type_name() + " instead of a list");
   }
-  throw LookupFailure("no GitLab user named " + sources::quoted(username) + " on " +
+  throw LookupFailure("no GitLab user named " + util::quoted(username) + " on " +
                       without_password(_base_url));
 }
 
@@ -76,7 +75,7 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
   const json user = get_user(username);
   const json id = default_if_missing(user, "id", nullptr);
   if (id.is_null()) {
-    throw LookupFailure("GitLab returned no id for user " + sources::quoted(username));
+    throw LookupFailure("GitLab returned no id for user " + util::quoted(username));
   }
   const std::string user_id = display(id);
   const std::string since_text = iso_utc(since);

@@ -1,7 +1,7 @@
 #include <sources/gitlab/entries.hpp>
 #include <sources/toolkit/dates.hpp>
 #include <sources/toolkit/fields.hpp>
-#include <sources/toolkit/text.hpp>
+#include <util/text.hpp>
 
 #include <optional>
 #include <utility>
@@ -118,7 +118,7 @@ ActivityEntry approval_entry(const json& event, const std::string& path, const s
 ActivityEntry push_entry(const json& event, const std::string& path) {
   const json push = default_if_empty(event, "push_data", json::object());
   const std::string title =
-      first_line(display(default_if_empty(push, "commit_title", "(no message)")));
+      util::first_line(display(default_if_empty(push, "commit_title", "(no message)")));
   const OptionalDateTime pushed = timestamp(event, "created_at");
   const bool to_branch = default_if_missing(push, "ref_type", nullptr) == "branch";
   return make_entry(

@@ -2,12 +2,12 @@
 
 #include <sources/gitlab/client.hpp>
 #include <sources/source.hpp>
-#include <sources/toolkit/environment.hpp>
 
 #include <nlohmann/json.hpp>
 
 #include <optional>
 #include <string>
+#include <system/environment.hpp>
 
 namespace plovrin::sources::gitlab {
 
@@ -18,7 +18,7 @@ struct GitLabOptions {
   std::string url = PUBLIC_URL;
   std::optional<std::string> token;
   std::optional<std::string> token_env;
-  Environment environment = env_var;
+  system::Environment environment = system::env_var;
 };
 
 // One person's activity on one GitLab instance, through the REST API v4.

@@ -1,6 +1,5 @@
 #include <sources/launchpad/entries.hpp>
 #include <sources/toolkit/dates.hpp>
-#include <sources/toolkit/text.hpp>
 #include <util/text.hpp>
 
 #include <utility>
@@ -14,7 +13,7 @@ std::string mp_title(const MergeProposal& proposal) {
   constexpr const char* missing = "(no commit message)";
   const std::string message = util::trim(proposal.commit_message.value_or(missing));
   // A message of white space alone says no more than a missing one.
-  return message.empty() ? missing : first_line(message);
+  return message.empty() ? missing : util::first_line(message);
 }
 
 // A value as the service gave it: the stand-in shown for a missing one is no

@@ -2,7 +2,7 @@
 #include <sources/launchpad/client.hpp>
 #include <sources/launchpad/sign_in.hpp>
 #include <sources/launchpad/source.hpp>
-#include <sources/toolkit/text.hpp>
+#include <util/text.hpp>
 
 #include <utility>
 
@@ -46,7 +46,7 @@ std::optional<Entry> LaunchpadSource::_find_person(const std::string& username) 
 Entry LaunchpadSource::get_person(const std::string& username) {
   auto person = _find_person(username);
   if (!person) {
-    throw LookupFailure("no Launchpad user named " + sources::quoted(username));
+    throw LookupFailure("no Launchpad user named " + util::quoted(username));
   }
   return std::move(*person);
 }

@@ -28,9 +28,9 @@ struct LaunchpadOptions {
   FlowTiming sign_in_timing;
   // Whether a person is there to sign in: without one the sign-in fails
   // with what to do instead of waiting for nobody.
-  TerminalCheck is_terminal = standard_streams_are_terminals;
+  system::TerminalCheck is_terminal = system::standard_streams_are_terminals;
   // Tells whether a graphical session can show the sign-in address.
-  Environment environment = env_var;
+  system::Environment environment = system::env_var;
 };
 
 // Merge proposals, reviews, git repositories and bugs of one Launchpad

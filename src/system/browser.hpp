@@ -1,11 +1,10 @@
 #pragma once
 
-#include <sources/toolkit/environment.hpp>
-
 #include <chrono>
 #include <string>
+#include <system/environment.hpp>
 
-namespace plovrin::sources {
+namespace plovrin::system {
 
 // Opens `address` in the person's web browser with xdg-open (no shell) when a
 // graphical session is there to show it (DISPLAY or WAYLAND_DISPLAY set and
@@ -16,4 +15,4 @@ void open_in_browser(const std::string& address,
                      const Environment& environment,
                      std::chrono::milliseconds timeout);
 
-} // namespace plovrin::sources
+} // namespace plovrin::system

@@ -1,7 +1,8 @@
 #include <process/process.hpp>
-#include <sources/toolkit/browser.hpp>
 
-namespace plovrin::sources {
+#include <system/browser.hpp>
+
+namespace plovrin::system {
 
 namespace {
 
@@ -31,4 +32,4 @@ void open_in_browser(const std::string& address,
   }
 }
 
-} // namespace plovrin::sources
+} // namespace plovrin::system
