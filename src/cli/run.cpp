@@ -5,11 +5,11 @@
 #include <cli/write_report.hpp>
 #include <model/period.hpp>
 #include <report/render_run.hpp>
+#include <system/environment.hpp>
 
 #include <unistd.h>
 
 #include <iostream>
-#include <system/environment.hpp>
 
 namespace plovrin::cli {
 

@@ -1,5 +1,4 @@
 #include <process/process.hpp>
-
 #include <system/browser.hpp>
 
 namespace plovrin::system {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <system/environment.hpp>
+
 #include <chrono>
 #include <string>
-#include <system/environment.hpp>
 
 namespace plovrin::system {
 

@@ -1,5 +1,6 @@
-#include <cstdlib>
 #include <system/environment.hpp>
+
+#include <cstdlib>
 
 namespace plovrin::system {
 

@@ -1,6 +1,6 @@
-#include <unistd.h>
-
 #include <system/terminal.hpp>
+
+#include <unistd.h>
 
 namespace plovrin::system {
 

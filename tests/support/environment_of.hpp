@@ -1,9 +1,10 @@
 #pragma once
 
+#include <system/environment.hpp>
+
 #include <map>
 #include <optional>
 #include <string>
-#include <system/environment.hpp>
 
 namespace plovrin::system {
 

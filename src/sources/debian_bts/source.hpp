@@ -25,8 +25,8 @@ public:
   ActivityReport collect(const std::string& username, DateTime since, DateTime until) override;
 
 private:
-  std::string _server; // bug links: "{_server}/{number}"
-  std::string _soap_url;
+  std::string server_; // bug links: "{server_}/{number}"
+  std::string soap_url_;
 };
 
 } // namespace plovrin::sources::debian_bts

@@ -73,7 +73,7 @@ ActivityReport GitHubSource::collect(const std::string& username, DateTime since
 
   std::vector<std::string> cut_short;
   const auto search = [&](const std::string& label, const std::string& query) {
-    auto page = guard.safe(label, [&] { return _search_issues(query); });
+    auto page = guard.safe(label, [&] { return client_.search_issues(query); });
     if (!page) {
       return std::vector<json>{};
     }
@@ -114,11 +114,11 @@ ActivityReport GitHubSource::collect(const std::string& username, DateTime since
 
   std::vector<ActivityEntry> repositories;
   std::vector<const json*> active_repos;
-  const std::vector<json> repos = objects_of(
-      guard, "repositories", guard.safe("repositories", [&] { return _get_user_repos(username); }));
+  const std::vector<json> repos = objects_of(guard, "repositories", guard.safe("repositories", [&] {
+    return client_.user_repos(username);
+  }));
   for (const json& repo : repos) {
-    const OptionalDateTime pushed =
-        parse_json_timestamp(default_if_missing(repo, "pushed_at", nullptr));
+    const OptionalDateTime pushed = date_field(repo, "pushed_at");
     if (!in_window(pushed, since, until)) {
       continue;
     }
@@ -144,7 +144,7 @@ ActivityReport GitHubSource::collect(const std::string& username, DateTime since
     const std::string repo_name = full_name.substr(slash + 1);
     const std::string label = "commits (" + full_name + ")";
     const std::vector<json> commits = objects_of(guard, label, guard.safe(label, [&] {
-      return _get_commits(owner, repo_name, username, iso_since, iso_until);
+      return client_.commits(owner, repo_name, username, iso_since, iso_until);
     }));
     for (const json& commit : commits) {
       all_commits.push_back({commit_date(commit), commit_entry(full_name, commit)});
@@ -164,8 +164,8 @@ ActivityReport GitHubSource::collect(const std::string& username, DateTime since
     guard.add_warning("commits: listed for " + std::to_string(MAX_COMMIT_LISTINGS) + " of " +
                       std::to_string(active_repos.size()) + " active repositories");
   }
-  if (!_token || _token->empty()) {
-    guard.add_warning_first(missing_token_warning(_root));
+  if (!token_ || token_->empty()) {
+    guard.add_warning_first(missing_token_warning(root_));
   }
   return ActivityReport{
       .source = name(),

@@ -14,14 +14,6 @@ namespace {
 
 constexpr std::size_t SHORT_SHA = 7;
 
-std::string text_or(const json& object, std::string_view key, const json& fallback) {
-  return display(default_if_missing(object, key, fallback));
-}
-
-OptionalDateTime date_field(const json& object, std::string_view key) {
-  return parse_json_timestamp(default_if_missing(object, key, nullptr));
-}
-
 std::string state_of(const json& hit) { return text_or(hit, "state", "unknown"); }
 
 std::string title_of(const json& hit) { return text_or(hit, "title", "(untitled)"); }
@@ -60,7 +52,7 @@ EntryData hit_data(EntryKind kind, const json& hit) {
                    .title = title_of(hit),
                    .url = text_or(hit, "html_url", ""),
                    .repository = repository_of(hit),
-                   .number = whole_number(default_if_missing(hit, "number", nullptr)),
+                   .number = number_field(hit, "number"),
                    .state = text_or(hit, "state", nullptr)};
 }
 

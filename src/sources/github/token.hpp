@@ -1,13 +1,13 @@
 #pragma once
 
 #include <sources/github/source.hpp>
+#include <system/environment.hpp>
 
 #include <array>
 #include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system/environment.hpp>
 #include <vector>
 
 namespace plovrin::sources::github {

@@ -3,6 +3,7 @@
 #include <sources/gitlab/entries.hpp>
 #include <sources/gitlab/failure_description.hpp>
 #include <sources/gitlab/source.hpp>
+#include <sources/gitlab/token.hpp>
 #include <sources/toolkit/dates.hpp>
 #include <sources/toolkit/fields.hpp>
 #include <sources/toolkit/guard.hpp>
@@ -52,7 +53,7 @@ UnexpectedResponse unexpected_answer(const std::string& what) {
 } // namespace
 
 json GitLabSource::get_user(const std::string& username) {
-  const net::Response response = _client.get("/users", {{"username", username}});
+  const net::Response response = client_.get("/users", {{"username", username}});
   const json body = net::parse_json(response.body);
   const std::string wanted = util::lower_case(username);
   if (body.is_array()) {
@@ -68,7 +69,7 @@ json GitLabSource::get_user(const std::string& username) {
     throw unexpected_answer(std::string("a JSON ") + body.type_name() + " instead of a list");
   }
   throw LookupFailure("no GitLab user named " + util::quoted(username) + " on " +
-                      without_password(_base_url));
+                      without_password(base_url_));
 }
 
 ActivityReport GitLabSource::collect(const std::string& username, DateTime since, DateTime until) {
@@ -98,7 +99,7 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
 
   std::vector<ActivityEntry> merge_requests;
   const auto authored = listed("MRs authored", [&] {
-    return _client.paginate("/merge_requests",
+    return client_.paginate("/merge_requests",
                             {{"scope", "all"},
                              {"author_id", user_id},
                              {"created_after", since_text},
@@ -115,15 +116,14 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
   // a day more on each side and test the exact window here.
   constexpr auto day = std::chrono::hours(24);
   auto events = listed("events", [&] {
-    return _client.paginate(
+    return client_.paginate(
         "/users/" + net::encode_path_segment(user_id) + "/events",
         {{"after", date_text(since - day)}, {"before", date_text(until + day)}, {"sort", "desc"}},
         event_essentials);
   });
   std::vector<json> kept;
   for (json& event : events) {
-    if (in_window(
-            parse_json_timestamp(default_if_missing(event, "created_at", nullptr)), since, until)) {
+    if (in_window(date_field(event, "created_at"), since, until)) {
       kept.push_back(std::move(event));
     }
   }
@@ -131,9 +131,9 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
   std::vector<ActivityEntry> pushes;
   for (const json& event : kept) {
     const json project_id = default_if_empty(event, "project_id", 0);
-    const std::string path = project_path(_client.project(project_id), event);
+    const std::string path = project_path(client_.project(project_id), event);
     if (is_merge_request_approval(event)) {
-      approvals.push_back(approval_entry(event, path, event_target_url(_client, event)));
+      approvals.push_back(approval_entry(event, path, event_target_url(client_, event)));
     } else if (is_push(default_if_missing(event, "action_name", nullptr))) {
       pushes.push_back(push_entry(event, path));
     }
@@ -143,7 +143,7 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
   for (const IssueQuery& query : ISSUE_QUERIES) {
     const std::string field = query.date_field;
     const auto issues = listed("issues (" + std::string(query.role) + ")", [&] {
-      return _client.paginate("/issues",
+      return client_.paginate("/issues",
                               {{"scope", "all"},
                                {query.filter, user_id},
                                {field + "_after", since_text},
@@ -163,8 +163,8 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
   for (std::string& note : cut_short) {
     guard.add_warning(std::move(note));
   }
-  if (!_token) {
-    guard.add_warning_first(missing_token_warning(host_of(_base_url), _token_note));
+  if (!token_) {
+    guard.add_warning_first(missing_token_warning(host_of(base_url_), token_note_));
   }
   return ActivityReport{name(),
                         username,

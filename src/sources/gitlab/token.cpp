@@ -56,6 +56,17 @@ std::optional<std::string> discover_token(const std::string& base_url,
   return std::nullopt;
 }
 
+std::string missing_token_warning(std::string_view host,
+                                  const std::optional<std::string>& token_env_note) {
+  const auto derived = token_variable_for(host);
+  const std::string suggested = derived && *derived != GITLAB_TOKEN
+                                    ? *derived + " or " + GITLAB_TOKEN
+                                    : std::string(GITLAB_TOKEN);
+  const std::string warning = "no GitLab token found (set " + suggested +
+                              "); unauthenticated access is heavily rate-limited";
+  return token_env_note ? warning + "; --token-env: " + *token_env_note : warning;
+}
+
 std::optional<std::string> token_env_note(const std::optional<std::string>& token_env,
                                           const system::Environment& environment) {
   if (!names_a_variable(token_env)) {

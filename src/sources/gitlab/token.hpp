@@ -1,9 +1,10 @@
 #pragma once
 
+#include <system/environment.hpp>
+
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system/environment.hpp>
 
 namespace plovrin::sources::gitlab {
 
@@ -27,5 +28,10 @@ std::optional<std::string> discover_token(const std::string& base_url,
 // "NAME is empty"; nothing when none was named or it holds a token.
 std::optional<std::string> token_env_note(const std::optional<std::string>& token_env,
                                           const system::Environment& environment);
+
+// The first warning of a run without a token, naming the variables to set
+// and, when there is one, why the variable named by --token-env gave none.
+std::string missing_token_warning(std::string_view host,
+                                  const std::optional<std::string>& token_env_note);
 
 } // namespace plovrin::sources::gitlab

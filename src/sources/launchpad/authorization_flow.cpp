@@ -4,10 +4,10 @@
 #include <sources/launchpad/authorization_flow.hpp>
 #include <sources/launchpad/credentials.hpp>
 #include <sources/source.hpp>
+#include <system/browser.hpp>
 
 #include <map>
 #include <ostream>
-#include <system/browser.hpp>
 #include <thread>
 
 namespace plovrin::sources::launchpad {

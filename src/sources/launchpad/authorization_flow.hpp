@@ -1,13 +1,13 @@
 #pragma once
 
 #include <sources/launchpad/oauth.hpp>
+#include <system/environment.hpp>
+#include <system/terminal.hpp>
 
 #include <chrono>
 #include <functional>
 #include <iostream>
 #include <string>
-#include <system/environment.hpp>
-#include <system/terminal.hpp>
 
 namespace plovrin::sources::launchpad {
 

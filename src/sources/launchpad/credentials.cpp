@@ -1,6 +1,7 @@
 #include <model/failure.hpp>
 #include <net/url.hpp>
 #include <sources/launchpad/credentials.hpp>
+#include <system/environment.hpp>
 #include <util/config_directory.hpp>
 #include <util/text.hpp>
 
@@ -13,7 +14,6 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <system/environment.hpp>
 #include <vector>
 
 namespace plovrin::sources::launchpad {

@@ -9,7 +9,7 @@ namespace plovrin::sources::launchpad {
 namespace {
 
 // The first line of the trimmed commit message.
-std::string mp_title(const MergeProposal& proposal) {
+std::string merge_proposal_title(const MergeProposal& proposal) {
   constexpr const char* missing = "(no commit message)";
   const std::string message = util::trim(proposal.commit_message.value_or(missing));
   // A message of white space alone says no more than a missing one.
@@ -24,21 +24,23 @@ std::string given(const std::string& value, const char* stand_in) {
 
 } // namespace
 
-std::string _fmt_mp(const MergeProposal& proposal) {
-  return "[" + proposal.queue_status + "] " + mp_title(proposal);
+std::string merge_proposal_headline(const MergeProposal& proposal) {
+  return "[" + proposal.queue_status + "] " + merge_proposal_title(proposal);
 }
 
-plovrin::ActivityEntry
-mp_entry(const MergeProposal& proposal, EntryKind kind, OptionalDateTime date, EntryLine dates) {
+plovrin::ActivityEntry merge_proposal_entry(const MergeProposal& proposal,
+                                            EntryKind kind,
+                                            OptionalDateTime date,
+                                            EntryLine dates) {
   return make_entry(
       {
           .kind = kind,
-          .title = mp_title(proposal),
+          .title = merge_proposal_title(proposal),
           .url = given(proposal.web_link, NO_LINK),
           .date = date,
           .status = given(proposal.queue_status, UNKNOWN_STATUS),
       },
-      {_fmt_mp(proposal), std::move(dates), proposal.web_link});
+      {merge_proposal_headline(proposal), std::move(dates), proposal.web_link});
 }
 
 plovrin::ActivityEntry repository_entry(const GitRepository& repository) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <sources/launchpad/authorization_flow.hpp>
-#include <sources/launchpad/entry.hpp>
+#include <sources/launchpad/resource.hpp>
 #include <sources/launchpad/service_root.hpp>
 #include <sources/source.hpp>
 
@@ -48,18 +48,18 @@ public:
   ActivityReport collect(const std::string& username, DateTime since, DateTime until) override;
 
   // The person `username`; LookupFailure when Launchpad has no such person.
-  Entry get_person(const std::string& username);
+  Resource get_person(const std::string& username);
 
 private:
   // The person, signing in again when the service refuses stored credentials.
-  std::optional<Entry> _find_person(const std::string& username);
+  std::optional<Resource> find_person(const std::string& username);
 
-  ServiceRoot _root;
-  std::string _application_name;
-  Interaction _interaction;
-  std::unique_ptr<WebService> _lp;
+  ServiceRoot root_;
+  std::string application_name_;
+  Interaction interaction_;
+  std::unique_ptr<WebService> web_service_;
   // The file the token was read from, until the service has accepted it.
-  std::optional<std::filesystem::path> _unconfirmed_credentials;
+  std::optional<std::filesystem::path> unconfirmed_credentials_;
 };
 
 } // namespace plovrin::sources::launchpad
