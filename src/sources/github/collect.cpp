@@ -129,13 +129,11 @@ ActivityReport GitHubSource::collect(const std::string& username, DateTime since
   std::vector<DatedCommit> all_commits;
   const std::size_t selected = std::min(active_repos.size(), MAX_COMMIT_LISTINGS);
   for (std::size_t i = 0; i < selected; ++i) {
-    // Only a text names a repository; the shown form of anything else would
-    // make up an address.
-    const json full_name_value = default_if_missing(*active_repos[i], "full_name", "");
-    if (!full_name_value.is_string()) {
+    const auto full_name_field = text_field(*active_repos[i], "full_name");
+    if (!full_name_field) {
       continue;
     }
-    const auto& full_name = full_name_value.get_ref<const std::string&>();
+    const std::string& full_name = *full_name_field;
     const auto slash = full_name.find('/');
     if (slash == std::string::npos || slash + 1 == full_name.size()) {
       continue;

@@ -18,20 +18,13 @@ std::string state_of(const json& hit) { return text_or(hit, "state", "unknown");
 
 std::string title_of(const json& hit) { return text_or(hit, "title", "(untitled)"); }
 
-// Only a text names a commit; the shown form of anything else is no sha.
-std::string full_sha(const json& commit) {
-  const json sha = default_if_missing(commit, "sha", "");
-  return sha.is_string() ? sha.get<std::string>() : std::string();
-}
+std::string full_sha(const json& commit) { return text_field(commit, "sha").value_or(""); }
 
 // The full name of the repository a search hit is in, from the end of its
 // API address: ".../repos/{owner}/{name}".
 std::string repository_of(const json& hit) {
-  const json address = default_if_missing(hit, "repository_url", "");
-  if (!address.is_string()) {
-    return "";
-  }
-  const std::string_view text = address.get_ref<const std::string&>();
+  const std::string address = text_field(hit, "repository_url").value_or("");
+  const std::string_view text = address;
   constexpr std::string_view marker = "/repos/";
   const auto at = text.rfind(marker);
   if (at == std::string_view::npos) {

@@ -35,10 +35,7 @@ constexpr std::array<IssueQuery, 2> ISSUE_QUERIES{{
 
 // A `username` that is missing or not a text counts as the empty text, so it
 // matches no real name.
-std::string username_of(const json& user) {
-  const auto found = user.find("username");
-  return found != user.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
+std::string username_of(const json& user) { return text_field(user, "username").value_or(""); }
 
 // An empty object or an empty text: an answer without users in it.
 bool holds_nothing(const json& body) {

@@ -3,6 +3,7 @@
 #include <net/url.hpp>
 #include <sources/launchpad/client.hpp>
 #include <sources/source.hpp>
+#include <sources/toolkit/fields.hpp>
 
 #include <set>
 
@@ -99,9 +100,7 @@ std::vector<Resource> WebService::call(const Resource& resource,
       throw unexpected("a collection page without entries");
     }
     for (auto& item : page["entries"]) {
-      const auto self = item.is_object() ? item.find("self_link") : item.end();
-      std::string location =
-          self != item.end() && self->is_string() ? self->get<std::string>() : "";
+      std::string location = text_field(item, "self_link").value_or("");
       entries.emplace_back(std::move(item), std::move(location), *this);
     }
     const auto next = page.find("next_collection_link");

@@ -1,6 +1,7 @@
 #include <sources/launchpad/client.hpp>
 #include <sources/launchpad/resource.hpp>
 #include <sources/toolkit/dates.hpp>
+#include <sources/toolkit/fields.hpp>
 
 namespace plovrin::sources::launchpad {
 
@@ -14,15 +15,7 @@ Resource::Resource(std::shared_ptr<const nlohmann::json> data,
     : data_(std::move(data)), location_(std::move(location)), service_(&service) {}
 
 std::optional<std::string> Resource::link(std::string_view name) const {
-  const nlohmann::json& data = *data_;
-  if (!data.is_object()) {
-    return std::nullopt;
-  }
-  const auto link = data.find(std::string(name) + "_link");
-  if (link == data.end() || !link->is_string()) {
-    return std::nullopt;
-  }
-  return link->get<std::string>();
+  return text_field(*data_, std::string(name) + "_link");
 }
 
 std::optional<Value> Resource::attribute(std::string_view name) const {

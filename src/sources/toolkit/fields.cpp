@@ -112,6 +112,17 @@ std::string text_or(const json& object, std::string_view key, const json& fallba
   return display(default_if_missing(object, key, fallback));
 }
 
+std::optional<std::string> text_field(const json& object, std::string_view key) {
+  if (!object.is_object()) {
+    return std::nullopt;
+  }
+  const auto found = object.find(key);
+  if (found == object.end() || !found->is_string()) {
+    return std::nullopt;
+  }
+  return found->get<std::string>();
+}
+
 OptionalDateTime date_field(const json& object, std::string_view key) {
   return parse_json_timestamp(default_if_missing(object, key, nullptr));
 }

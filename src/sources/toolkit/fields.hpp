@@ -37,6 +37,10 @@ json picked_members(json object, std::initializer_list<std::string_view> keys);
 // How the member `key` of `object` is shown, `fallback` when it is missing.
 std::string text_or(const json& object, std::string_view key, const json& fallback);
 
+// The member `key` when it is a text; nothing when it is missing or anything
+// else, whose shown form would make up a name or an address.
+std::optional<std::string> text_field(const json& object, std::string_view key);
+
 // The date-time the member `key` holds; nothing when it is missing or holds
 // no timestamp.
 OptionalDateTime date_field(const json& object, std::string_view key);
