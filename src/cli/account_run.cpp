@@ -1,40 +1,50 @@
 #include <cli/account_run.hpp>
-#include <cli/make_source.hpp>
-#include <cli/option_table.hpp>
 #include <util/terminal_text.hpp>
 
 namespace plovrin::cli {
 
-AccountOutcome run_account(const Account& account, const Window& window) {
-  std::unique_ptr<sources::ActivitySource> source;
-  try {
-    source = make_source(account);
-  } catch (const std::exception& failure) {
-    return AccountOutcome{{}, "error: " + std::string(failure.what()), 1};
-  }
-  try {
-    return AccountOutcome{
-        source->collect(account.user, window.since, window.until), std::nullopt, 0};
-  } catch (const sources::LookupFailure& failure) {
-    return AccountOutcome{{}, util::message_line("error: " + std::string(failure.what())), 2};
-  } catch (const sources::SignInFailure& failure) {
-    // Already says what to do; not a failure to fetch.
-    return AccountOutcome{{}, util::message_line("error: " + std::string(failure.what())), 1};
-  } catch (const std::exception& failure) {
-    return AccountOutcome{
-        {},
-        util::message_line("error: failed to fetch activity: " + std::string(failure.what())),
-        1};
-  }
+namespace {
+
+// The account's report: its service, user and window, and what was found.
+ActivityReport report_of(const sources::Account& account, const Window& window, Findings found) {
+  return ActivityReport{account.service->source_name(),
+                        account.user,
+                        window.since,
+                        window.until,
+                        std::move(found.sections),
+                        std::move(found.warnings),
+                        std::move(found.note)};
 }
 
-ActivityReport header_report(const Account& account, const Window& window) {
-  ActivityReport report;
-  report.source = source_name_of(account.service);
-  report.username = account.user;
-  report.since = window.since;
-  report.until = window.until;
-  return report;
+AccountOutcome
+failed(const sources::Account& account, const Window& window, std::string error, int exit_status) {
+  return AccountOutcome{report_of(account, window, {}), std::move(error), exit_status};
+}
+
+} // namespace
+
+AccountOutcome run_account(const sources::Account& account, const Window& window) {
+  std::unique_ptr<sources::ActivitySource> source;
+  try {
+    source = account.service->make_source(account.settings);
+  } catch (const std::exception& failure) {
+    return failed(account, window, "error: " + std::string(failure.what()), 1);
+  }
+  try {
+    return AccountOutcome{
+        report_of(account, window, source->collect(account.user, window)), std::nullopt, 0};
+  } catch (const sources::LookupFailure& failure) {
+    return failed(account, window, util::message_line("error: " + std::string(failure.what())), 2);
+  } catch (const sources::SignInFailure& failure) {
+    // Already says what to do; not a failure to fetch.
+    return failed(account, window, util::message_line("error: " + std::string(failure.what())), 1);
+  } catch (const std::exception& failure) {
+    return failed(
+        account,
+        window,
+        util::message_line("error: failed to fetch activity: " + std::string(failure.what())),
+        1);
+  }
 }
 
 } // namespace plovrin::cli

@@ -1,16 +1,16 @@
 #include <CLI/CLI.hpp>
-#include <cli/address_rule.hpp>
 #include <cli/args.hpp>
 #include <cli/closest_name.hpp>
 #include <cli/completion/completion_script.hpp>
 #include <cli/format_option.hpp>
 #include <cli/option_names.hpp>
-#include <cli/option_table.hpp>
 #include <cli/report_request.hpp>
-#include <cli/value_names.hpp>
 #include <model/named_period.hpp>
+#include <sources/value_names.hpp>
+#include <util/address_rule.hpp>
 #include <util/text.hpp>
 
+#include <algorithm>
 #include <ostream>
 
 namespace plovrin::cli {
@@ -21,27 +21,31 @@ constexpr const char* HELP_COMMAND = "help";
 
 // Everything the sub-commands can set; the chosen one's part becomes the account.
 struct Options {
+  explicit Options(const sources::ServiceList& services) {
+    for (const sources::Service* service : services) {
+      settings.push_back(service->default_settings());
+    }
+  }
+
   std::string username;
   PeriodOptions period;
   std::optional<std::string> format;
-  sources::launchpad::LaunchpadOptions launchpad;
-  sources::github::GitHubOptions github;
-  sources::gitlab::GitLabOptions gitlab;
-  sources::debian_bts::DebianBtsOptions bts;
+  // The settings of each service, in list order; the options bind to them,
+  // so they are made once, before any option is declared.
+  std::vector<sources::Settings> settings;
   ReportRequest report;
-  // Set by the sub-command that was given, once its options are read.
-  std::optional<SourceOptions> chosen;
   // The first address option whose value is not a web address.
   std::optional<std::string> address_problem;
 };
 
-// An empty text counts as not given, as with --since and --until.
-std::string period_name_check(const std::string& text) {
+// Reads the period once, into `named`. An empty text counts as not given, as
+// with --since and --until.
+std::string period_name_check(const std::string& text, std::optional<NamedPeriod>& named) {
   if (text.empty()) {
     return {};
   }
   try {
-    read_named_period(text);
+    named = read_named_period(text);
     return {};
   } catch (const PeriodError& failure) {
     return failure.what();
@@ -69,69 +73,70 @@ void add_window_options(CLI::App& command, PeriodOptions& period) {
                   "A named window instead of --since/--until (UTC, weeks from Monday): today, "
                   "yesterday, this-week, last-week, this-month, last-month, this-quarter, "
                   "last-quarter, this-year, last-year, or 2024-W05, 2024-03, 2024-Q1, 2024.")
-      ->type_name(PERIOD_VALUE)
+      ->type_name(sources::PERIOD_VALUE)
       ->excludes(since)
       ->excludes(until)
-      ->check(period_name_check);
+      ->check([&period](const std::string& text) { return period_name_check(text, period.named); });
 }
 
-CLI::Option* add_table_option(CLI::App& command,
-                              const std::string& flag,
-                              const std::string& help,
-                              bool& target) {
-  return command.add_flag(flag, target, help);
-}
+// Declares each option of one service's settings on its sub-command.
+class OptionBinder : public sources::OptionVisitor {
+public:
+  OptionBinder(CLI::App& command, Options& options) : command_(command), options_(options) {}
 
-template <class Text>
-CLI::Option* add_table_option(CLI::App& command,
-                              const std::string& flag,
-                              const std::string& help,
-                              Text& target) {
-  return command.add_option(flag, target, help);
-}
+  void text(const sources::OptionInfo& option, std::string& field) override {
+    declare(option, command_.add_option("--" + option.name, field, option.help));
+  }
+  void text(const sources::OptionInfo& option, std::optional<std::string>& field) override {
+    declare(option, command_.add_option("--" + option.name, field, option.help));
+  }
+  void flag(const sources::OptionInfo& option, bool& field) override {
+    declare(option, command_.add_flag("--" + option.name, field, option.help));
+  }
 
-// Declares the sub-command of one service from its table.
-template <class SourceOptionsOf>
-void add_service(CLI::App& app,
-                 Options& options,
-                 const ServiceTable<SourceOptionsOf>& table,
-                 SourceOptionsOf& target) {
-  CLI::App* command = app.add_subcommand(table.command, table.help);
-  command->callback([&options, &target] { options.chosen = SourceOptions{target}; });
-  command->add_option(table.user_name, options.username, table.user_help)
-      ->required()
-      ->check(user_name_check);
-  add_window_options(*command, options.period);
-  add_format_option(*command, options.format, "Default: text.");
-  for (const auto& declared : table.options) {
-    const std::string flag = "--" + declared.name;
-    CLI::Option* option = std::visit(
-        [&](auto field) { return add_table_option(*command, flag, declared.help, target.*field); },
-        declared.field);
+private:
+  void declare(const sources::OptionInfo& declared, CLI::Option* option) {
     if (!declared.details.value_name.empty()) {
       option->type_name(declared.details.value_name);
     }
-    if (declared.kind == ValueKind::Choice) {
+    if (declared.kind == sources::ValueKind::Choice) {
       // No description: the value name lists the choices already.
       option->check(CLI::IsMember(declared.details.choices).description(""));
     }
-    if (declared.kind == ValueKind::Address) {
-      option->each([&options, flag](const std::string& value) {
-        if (!options.address_problem && !is_web_address(value)) {
-          options.address_problem = web_address_problem(flag, value);
+    if (declared.kind == sources::ValueKind::Address) {
+      option->each([&options = options_, flag = "--" + declared.name](const std::string& value) {
+        if (!options.address_problem && !util::is_web_address(value)) {
+          options.address_problem = util::web_address_problem(flag, value);
         }
       });
     }
   }
+
+  CLI::App& command_;
+  Options& options_;
+};
+
+// Declares the sub-command of one service.
+void add_service(CLI::App& app,
+                 Options& options,
+                 const sources::Service& service,
+                 sources::Settings& settings) {
+  CLI::App* command = app.add_subcommand(service.command(), service.help());
+  command->add_option(service.user_name(), options.username, service.user_help())
+      ->required()
+      ->check(user_name_check);
+  add_window_options(*command, options.period);
+  add_format_option(*command, options.format, "Default: text.");
+  OptionBinder binder(*command, options);
+  service.visit(settings, binder);
 }
 
-void build(CLI::App& app, Options& options) {
+void build(CLI::App& app, Options& options, const sources::ServiceList& services) {
   app.description("Summarize a user's activity for last week (or a custom range).");
   app.require_subcommand(1);
-  add_service(app, options, launchpad_table(), options.launchpad);
-  add_service(app, options, github_table(), options.github);
-  add_service(app, options, gitlab_table(), options.gitlab);
-  add_service(app, options, bts_table(), options.bts);
+  for (std::size_t index = 0; index < services.size(); ++index) {
+    add_service(app, options, *services[index], options.settings[index]);
+  }
   add_report_command(app, options.report);
 }
 
@@ -271,10 +276,14 @@ write_completion(CLI::App& app, const std::string& shell, std::ostream& out, std
 
 } // namespace
 
-ParseOutcome parse_args(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-  Options options;
+ParseOutcome parse_args(int argc,
+                        const char* const* argv,
+                        const sources::ServiceList& services,
+                        std::ostream& out,
+                        std::ostream& err) {
+  Options options(services);
   CLI::App app{"", "plovrin"};
-  build(app, options);
+  build(app, options, services);
   std::optional<std::string> help_topic;
   CLI::App* help = add_conventions(app, help_topic);
   std::optional<std::string> completion_shell;
@@ -317,9 +326,18 @@ ParseOutcome parse_args(int argc, const char* const* argv, std::ostream& out, st
   if (command->get_name() == REPORT_COMMAND) {
     return ParseOutcome{std::nullopt, options.report, 0};
   }
-  const std::string service = command->get_name();
+  const auto chosen = std::find(
+      services.begin(), services.end(), sources::find_service(services, command->get_name()));
+  const auto index = static_cast<std::size_t>(chosen - services.begin());
+  // An empty --period counts as not given.
+  if (options.period.period && options.period.period->empty()) {
+    options.period.period.reset();
+  }
   const auto format = report::read_format(options.format.value_or("text"));
-  return ParseOutcome{Command{Account{service, service, options.username, *options.chosen},
+  return ParseOutcome{Command{sources::Account{(*chosen)->command(),
+                                               *chosen,
+                                               options.username,
+                                               std::move(options.settings[index])},
                               options.period,
                               format.value_or(report::OutputFormat::text)},
                       std::nullopt,

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cli/account.hpp>
 #include <cli/report_request.hpp>
 #include <model/period.hpp>
 #include <report/output_format.hpp>
+#include <sources/account.hpp>
 
 #include <iosfwd>
 #include <optional>
@@ -13,7 +13,7 @@ namespace plovrin::cli {
 // What the command line asks for: one account, the window options and the
 // output format.
 struct Command {
-  Account account;
+  sources::Account account;
   PeriodOptions period;
   report::OutputFormat format = report::OutputFormat::text;
 };
@@ -27,6 +27,11 @@ struct ParseOutcome {
   int exit_status = 0;
 };
 
-ParseOutcome parse_args(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+// Reads the command line of a run that knows `services`.
+ParseOutcome parse_args(int argc,
+                        const char* const* argv,
+                        const sources::ServiceList& services,
+                        std::ostream& out,
+                        std::ostream& err);
 
 } // namespace plovrin::cli

@@ -1,10 +1,10 @@
 #include <cli/account_run.hpp>
-#include <cli/period_name.hpp>
 #include <cli/progress.hpp>
 #include <cli/report_command.hpp>
 #include <cli/write_report.hpp>
 #include <config/account_token.hpp>
 #include <config/config_file.hpp>
+#include <model/period.hpp>
 #include <net/request_observer.hpp>
 #include <report/render_run.hpp>
 #include <util/config_directory.hpp>
@@ -54,10 +54,6 @@ default_config_path(const std::function<std::optional<std::string>(const std::st
 }
 
 int run_report(const ReportRequest& request, const RunContext& context) {
-  const auto now = context.now();
-  const auto is_period = [now](const std::string& name) {
-    return named_period_window(name, now).has_value();
-  };
   std::string file;
   if (request.config) {
     file = *request.config;
@@ -68,14 +64,14 @@ int run_report(const ReportRequest& request, const RunContext& context) {
     return 2;
   }
   std::vector<ConfiguredAccount> accounts;
-  std::optional<std::string> period;
+  std::optional<NamedPeriod> period;
   // The command line's choice (a known name), else the file's, else text.
   std::optional<report::OutputFormat> format;
   if (request.format) {
     format = report::read_format(*request.format);
   }
   try {
-    const config::Config config = config::load_config(file, is_period);
+    const config::Config config = config::load_config(file, context.services);
     accounts = chosen_accounts(config.accounts, request.names, file);
     period = config.period;
     if (!format) {
@@ -91,24 +87,12 @@ int run_report(const ReportRequest& request, const RunContext& context) {
     context.err << '\n';
     return 2;
   }
-  if (request.period_name) {
-    period = request.period_name;
-  } else if (request.period.since || request.period.until) {
-    period.reset();
-  }
-
   Window window;
   try {
-    if (period) {
-      const auto named = named_period_window(*period, now);
-      if (!named) {
-        context.err << "error: unknown period '" << *period << "'\n";
-        return 2;
-      }
-      window = *named;
-    } else {
-      window = resolve_period(request.period, now);
-    }
+    window = settle_window(request.period, period, context.now());
+  } catch (const UnknownPeriod& failure) {
+    context.err << "error: unknown period '" << failure.name() << "'\n";
+    return 2;
   } catch (const PeriodError& failure) {
     context.err << "error: " << failure.what() << '\n';
     return 1;
@@ -117,7 +101,7 @@ int run_report(const ReportRequest& request, const RunContext& context) {
   std::vector<Progress::Line> lines;
   lines.reserve(accounts.size());
   for (const auto& configured : accounts) {
-    lines.push_back({configured.account.name, configured.account.service});
+    lines.push_back({configured.account.name, configured.account.service->command()});
   }
   Progress progress(
       context.err, context.err_is_terminal && !request.quiet, std::move(lines), context.stopwatch);
@@ -130,10 +114,9 @@ int run_report(const ReportRequest& request, const RunContext& context) {
       threads.emplace_back([&, index] {
         const net::ScopedRequestObserver counting(
             [&progress, index] { progress.request_done(index); });
-        const Account account = config::account_with_token(accounts[index], context.env);
-        const AccountOutcome outcome = run_account(account, window);
-        reports[index] = {outcome.error ? header_report(account, window) : outcome.report,
-                          outcome.error};
+        const AccountOutcome outcome =
+            run_account(config::account_with_token(accounts[index], context.env), window);
+        reports[index] = {outcome.report, outcome.error};
         progress.finished(index, outcome.error.has_value());
       });
     }

@@ -1,7 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <cli/format_option.hpp>
 #include <cli/report_request.hpp>
-#include <cli/value_names.hpp>
+#include <sources/value_names.hpp>
 
 namespace plovrin::cli {
 
@@ -14,7 +14,7 @@ void add_report_command(CLI::App& app, ReportRequest& request) {
                    request.config,
                    "Config file (default: $XDG_CONFIG_HOME/plovrin/config.toml, else "
                    "~/.config/plovrin/config.toml).")
-      ->type_name(FILE_VALUE);
+      ->type_name(sources::FILE_VALUE);
   CLI::Option* since = command->add_option(
       "--since",
       request.period.since,
@@ -26,12 +26,12 @@ void add_report_command(CLI::App& app, ReportRequest& request) {
       "Exclusive end as an ISO date/datetime (UTC). Default: tomorrow, so today is included.");
   command
       ->add_option("--period",
-                   request.period_name,
+                   request.period.period,
                    "A named window instead of --since/--until (UTC, weeks from Monday), e.g. "
                    "last-week, 2024-W05, 2024-03, 2024-Q1.")
       ->excludes(since)
       ->excludes(until)
-      ->type_name(PERIOD_VALUE);
+      ->type_name(sources::PERIOD_VALUE);
   add_format_option(*command, request.format, "Default: the config's format, else text.");
   command->add_flag("--quiet,-q", request.quiet, "No progress lines on a terminal.");
 }

@@ -19,7 +19,6 @@ struct ReportRequest {
   std::vector<std::string> names; // the accounts to run; empty: all of them
   std::optional<std::string> config;
   PeriodOptions period;
-  std::optional<std::string> period_name;
   std::optional<std::string> format; // a name report::read_format knows
   bool quiet = false;
 };

@@ -23,7 +23,7 @@ RunContext process_context() {
 int run(int argc, const char* const* argv, const RunContext& context) {
   std::ostream& out = context.out;
   std::ostream& err = context.err;
-  const ParseOutcome parsed = parse_args(argc, argv, out, err);
+  const ParseOutcome parsed = parse_args(argc, argv, context.services, out, err);
   if (parsed.report) {
     return run_report(*parsed.report, context);
   }
@@ -33,7 +33,7 @@ int run(int argc, const char* const* argv, const RunContext& context) {
 
   Window window;
   try {
-    window = resolve_period(parsed.command->period, context.now());
+    window = settle_window(parsed.command->period, std::nullopt, context.now());
   } catch (const std::exception& failure) {
     err << "error: " << failure.what() << '\n';
     return 1;

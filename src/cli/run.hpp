@@ -4,6 +4,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <services/all.hpp>
 #include <string>
 
 namespace plovrin::cli {
@@ -21,10 +22,12 @@ struct RunContext {
   bool err_is_terminal = false;
   // Measures how long each account takes.
   std::function<std::chrono::steady_clock::time_point()> stopwatch = std::chrono::steady_clock::now;
+  // The services the command line and the config file know.
+  sources::ServiceList services = services::all();
 };
 
-// The real ones: standard output, standard error, the system clock and the
-// process environment.
+// The real ones: standard output, standard error, the system clock, the
+// process environment and every service.
 RunContext process_context();
 
 // The whole program: parse, settle the window, build the source, collect,

@@ -3,37 +3,6 @@
 
 namespace plovrin::config {
 
-namespace {
-
-// Hands the configured token to the sources that take one. GitLab reads a
-// named variable itself, so that its missing-token warning can name it.
-struct SetToken {
-  const ConfiguredAccount& configured;
-  const Environment& env;
-
-  std::optional<std::string> from_command() const {
-    return configured.token_command ? token_from_command(*configured.token_command) : std::nullopt;
-  }
-
-  void operator()(sources::github::GitHubOptions& options) const {
-    auto token = configured.token_env ? env(*configured.token_env) : from_command();
-    if (token && !token->empty()) {
-      options.token = std::move(token);
-    }
-  }
-  void operator()(sources::gitlab::GitLabOptions& options) const {
-    if (configured.token_env) {
-      options.token_env = configured.token_env;
-    }
-    if (auto token = from_command()) {
-      options.token = std::move(token);
-    }
-  }
-  template <class Other> void operator()(Other&) const {}
-};
-
-} // namespace
-
 std::optional<std::string> token_from_command(const std::vector<std::string>& command) {
   process::ProcessResult result;
   try {
@@ -54,9 +23,18 @@ std::optional<std::string> token_from_command(const std::vector<std::string>& co
   return line;
 }
 
-cli::Account account_with_token(const ConfiguredAccount& configured, const Environment& env) {
-  cli::Account account = configured.account;
-  std::visit(SetToken{configured, env}, account.options);
+sources::Account account_with_token(const ConfiguredAccount& configured,
+                                    const sources::VariableLookup& env) {
+  sources::Account account = configured.account;
+  if (configured.token_env) {
+    account.service->use_token(
+        account.settings, sources::TokenVariable{*configured.token_env}, env);
+  } else if (configured.token_command) {
+    account.service->use_token(
+        account.settings,
+        sources::TokenCommandOutput{token_from_command(*configured.token_command)},
+        env);
+  }
   return account;
 }
 

@@ -1,6 +1,6 @@
-#include <cli/address_rule.hpp>
-#include <cli/option_table.hpp>
 #include <config/config_file.hpp>
+#include <model/period.hpp>
+#include <util/address_rule.hpp>
 #include <util/text.hpp>
 
 #include <toml++/toml.h>
@@ -27,8 +27,8 @@ located(const std::string& file, const toml::source_position& where, const std::
 // Reads one file, naming it and the place of each problem.
 class Reader {
 public:
-  Reader(std::string file, const PeriodCheck& is_period)
-      : file_(std::move(file)), is_period_(is_period) {}
+  Reader(std::string file, const sources::ServiceList& services)
+      : file_(std::move(file)), services_(services) {}
 
   Config read(const toml::table& root) {
     Config config;
@@ -84,9 +84,11 @@ private:
     }
     for (const auto& [key, value] : *table) {
       if (key.str() == "period") {
-        config.period = text(value, "period");
-        if (!is_period_(*config.period)) {
-          fail(value.source(), "unknown period '" + *config.period + "'");
+        const std::string name = text(value, "period");
+        try {
+          config.period = read_named_period(name);
+        } catch (const UnknownPeriod&) {
+          fail(value.source(), "unknown period '" + name + "'");
         }
       } else if (key.str() == "format") {
         const std::string name = text(value, "format");
@@ -100,11 +102,37 @@ private:
     }
   }
 
-  template <class SourceOptionsOf>
-  ConfiguredAccount read_service(const toml::table& table,
-                                 const cli::ServiceTable<SourceOptionsOf>& service) {
+  // Sets the one option of an account that a key of its table names.
+  class KeySetter : public sources::OptionVisitor {
+  public:
+    KeySetter(const Reader& reader, const std::string& key, const toml::node& node)
+        : reader_(reader), key_(key), node_(node) {}
+
+    void text(const sources::OptionInfo& option, std::string& field) override {
+      if (option.name == key_) {
+        field = reader_.option_text(option, node_);
+      }
+    }
+    void text(const sources::OptionInfo& option, std::optional<std::string>& field) override {
+      if (option.name == key_) {
+        field = reader_.option_text(option, node_);
+      }
+    }
+    void flag(const sources::OptionInfo& option, bool& field) override {
+      if (option.name == key_) {
+        field = reader_.flag(node_, option.name);
+      }
+    }
+
+  private:
+    const Reader& reader_;
+    const std::string& key_;
+    const toml::node& node_;
+  };
+
+  ConfiguredAccount read_service(const toml::table& table, const sources::Service& service) {
     ConfiguredAccount configured;
-    SourceOptionsOf options;
+    sources::Settings settings = service.default_settings();
     for (const auto& [key, node] : table) {
       const std::string name(key.str());
       if (name == "type" || name == "user" || name == "name") {
@@ -115,49 +143,41 @@ private:
              "token is not read from the config file: use token-env (a variable to read) or "
              "token-command (a program that prints it)");
       }
-      if (service.takes_token && name == "token-command") {
+      if (service.takes_token() && name == "token-command") {
         configured.token_command = command(node);
         continue;
       }
-      if (service.takes_token && name == "token-env") {
+      if (service.takes_token() && name == "token-env") {
         configured.token_env = text(node, name);
         continue;
       }
-      const auto declared =
-          std::find_if(service.options.begin(), service.options.end(), [&](const auto& candidate) {
-            return candidate.name == name &&
-                   candidate.details.place == cli::OptionPlace::Everywhere;
-          });
-      if (declared == service.options.end()) {
-        fail(key.source(), "unknown key '" + name + "' in a " + service.command + " account");
+      const auto& options = service.options();
+      const bool known = std::any_of(options.begin(), options.end(), [&](const auto& option) {
+        return option.name == name && option.details.place == sources::OptionPlace::Everywhere;
+      });
+      if (!known) {
+        fail(key.source(), "unknown key '" + name + "' in a " + service.command() + " account");
       }
-      // A structured binding cannot be captured by every compiler the tree is
-      // checked with; name the node plainly.
-      const auto& value = node;
-      std::visit([&](auto field) { set(options.*field, *declared, value); }, declared->field);
+      KeySetter setter(*this, name, node);
+      service.visit(settings, setter);
     }
-    configured.account.service = service.command;
-    configured.account.options = options;
+    configured.account.service = &service;
+    configured.account.settings = std::move(settings);
     return configured;
   }
 
-  template <class Declared>
-  void set(bool& target, const Declared& declared, const toml::node& node) const {
-    target = flag(node, declared.name);
-  }
-
-  template <class Declared, class Text>
-  void set(Text& target, const Declared& declared, const toml::node& node) const {
-    const std::string value = text(node, declared.name);
-    if (declared.kind == cli::ValueKind::Address && !cli::is_web_address(value)) {
-      fail(node.source(), cli::web_address_problem(declared.name, value));
+  // The text of an option's key, checked as the option's kind asks.
+  std::string option_text(const sources::OptionInfo& option, const toml::node& node) const {
+    const std::string value = text(node, option.name);
+    if (option.kind == sources::ValueKind::Address && !util::is_web_address(value)) {
+      fail(node.source(), util::web_address_problem(option.name, value));
     }
-    if (declared.kind == cli::ValueKind::Choice &&
-        std::find(declared.details.choices.begin(), declared.details.choices.end(), value) ==
-            declared.details.choices.end()) {
-      fail(node.source(), choice_problem(declared.name, declared.details.choices, value));
+    const auto& choices = option.details.choices;
+    if (option.kind == sources::ValueKind::Choice &&
+        std::find(choices.begin(), choices.end(), value) == choices.end()) {
+      fail(node.source(), choice_problem(option.name, choices, value));
     }
-    target = value;
+    return value;
   }
 
   // "{key} must be one of {choices}, not '{value}'".
@@ -187,19 +207,14 @@ private:
   ConfiguredAccount read_account(const toml::table& table) {
     const toml::node* type_node = table.get("type");
     if (type_node == nullptr) {
-      fail(table.source(), "account has no type (github, gitlab, launchpad or bts)");
+      fail(table.source(), "account has no type (" + type_names() + ")");
     }
     const std::string type = text(*type_node, "type");
-    std::optional<ConfiguredAccount> configured;
-    cli::for_each_service([&](const auto& service) {
-      if (service.command == type) {
-        configured = read_service(table, service);
-      }
-    });
-    if (!configured) {
-      fail(type_node->source(),
-           "unknown account type '" + type + "' (use github, gitlab, launchpad or bts)");
+    const sources::Service* service = sources::find_service(services_, type);
+    if (service == nullptr) {
+      fail(type_node->source(), "unknown account type '" + type + "' (use " + type_names() + ")");
     }
+    std::optional<ConfiguredAccount> configured = read_service(table, *service);
     if (configured->token_env && configured->token_command) {
       fail(table.source(), "account has both token-env and token-command: keep one");
     }
@@ -225,25 +240,42 @@ private:
     return *configured;
   }
 
+  // "github, gitlab, launchpad or bts": the types of the services, those
+  // that take a token (the forges, where most accounts are) first.
+  std::string type_names() const {
+    sources::ServiceList ordered = services_;
+    std::stable_partition(ordered.begin(), ordered.end(), [](const sources::Service* service) {
+      return service->takes_token();
+    });
+    std::vector<std::string> names;
+    for (const sources::Service* service : ordered) {
+      names.push_back(service->command());
+    }
+    const std::string last = names.back();
+    names.pop_back();
+    return util::joined(names, ", ") + " or " + last;
+  }
+
   std::string file_;
-  const PeriodCheck& is_period_;
+  const sources::ServiceList& services_;
   std::map<std::string, int> types_seen_;
   std::set<std::string> names_;
 };
 
 } // namespace
 
-Config parse_config(std::string_view text, const std::string& file, const PeriodCheck& is_period) {
+Config
+parse_config(std::string_view text, const std::string& file, const sources::ServiceList& services) {
   toml::table root;
   try {
     root = toml::parse(text, file);
   } catch (const toml::parse_error& failure) {
     throw located(file, failure.source().begin, std::string(failure.description()));
   }
-  return Reader(file, is_period).read(root);
+  return Reader(file, services).read(root);
 }
 
-Config load_config(const std::filesystem::path& file, const PeriodCheck& is_period) {
+Config load_config(const std::filesystem::path& file, const sources::ServiceList& services) {
   const auto unreadable = [&file](int error) {
     return ConfigError(file.string() + ": cannot read the config file: " + std::strerror(error));
   };
@@ -259,7 +291,7 @@ Config load_config(const std::filesystem::path& file, const PeriodCheck& is_peri
   }
   std::ostringstream text;
   text << in.rdbuf();
-  return parse_config(text.str(), file.string(), is_period);
+  return parse_config(text.str(), file.string(), services);
 }
 
 } // namespace plovrin::config

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cli/account.hpp>
 #include <model/failure.hpp>
+#include <model/named_period.hpp>
 #include <report/output_format.hpp>
+#include <sources/account.hpp>
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,24 +22,23 @@ public:
 // One `[[account]]`: the account, and where its token comes from when the
 // file says so. Tokens themselves never live in the file.
 struct ConfiguredAccount {
-  cli::Account account;
+  sources::Account account;
   std::optional<std::string> token_env; // read instead of the usual variables
   std::optional<std::vector<std::string>> token_command;
 };
 
 struct Config {
-  std::optional<std::string> period;          // [defaults] period
+  std::optional<NamedPeriod> period;          // [defaults] period
   std::optional<report::OutputFormat> format; // [defaults] format
   std::vector<ConfiguredAccount> accounts;
 };
 
-// Whether a text names a period.
-using PeriodCheck = std::function<bool(const std::string&)>;
-
-// The config in `text`, read from `file` (named in messages). Raises ConfigError.
-Config parse_config(std::string_view text, const std::string& file, const PeriodCheck& is_period);
+// The config in `text`, read from `file` (named in messages), whose accounts
+// are of `services`. Raises ConfigError.
+Config
+parse_config(std::string_view text, const std::string& file, const sources::ServiceList& services);
 
 // The config in `file`. Raises ConfigError, also when the file cannot be read.
-Config load_config(const std::filesystem::path& file, const PeriodCheck& is_period);
+Config load_config(const std::filesystem::path& file, const sources::ServiceList& services);
 
 } // namespace plovrin::config

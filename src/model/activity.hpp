@@ -15,7 +15,14 @@ struct Section {
   std::vector<ActivityEntry> entries;
 };
 
-// Everything one source gathered for one person and one window.
+// What one source found for one person and one window.
+struct Findings {
+  std::vector<Section> sections;
+  std::vector<std::string> warnings;
+  std::optional<std::string> note;
+};
+
+// One account's report: whose and which window it is, and what was found.
 struct ActivityReport {
   std::string source;
   std::string username;

@@ -24,22 +24,28 @@ Window last_week_window(system_clock::time_point now) {
   return Window{today - days{7}, today + days{1}};
 }
 
-Window resolve_period(const PeriodOptions& options, system_clock::time_point now) {
+Window settle_window(const PeriodOptions& asked,
+                     const std::optional<NamedPeriod>& default_period,
+                     system_clock::time_point now) {
   const auto given = [](const std::optional<std::string>& value) {
     return value && !value->empty();
   };
-  const bool bounds_given = given(options.since) || given(options.until);
-  if (given(options.period)) {
+  const bool bounds_given = given(asked.since) || given(asked.until);
+  if (asked.period) {
     if (bounds_given) {
       throw PeriodError("--period cannot be combined with --since or --until.");
     }
-    return period_window(read_named_period(*options.period), now);
+    return period_window(asked.named ? *asked.named : read_named_period(*asked.period), now);
+  }
+  // Bounds on the command line, even empty ones, set the config's period aside.
+  if (default_period && !asked.since && !asked.until) {
+    return period_window(*default_period, now);
   }
   if (!bounds_given) {
     return last_week_window(now);
   }
-  const OptionalDateTime since = parse_window_bound(options.since, "--since");
-  const OptionalDateTime until = parse_window_bound(options.until, "--until");
+  const OptionalDateTime since = parse_window_bound(asked.since, "--since");
+  const OptionalDateTime until = parse_window_bound(asked.until, "--until");
   if (!since || !until) {
     throw PeriodError("--since and --until must be given together: a window needs both its "
                       "start and its end (or use --period).");

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <model/failure.hpp>
+#include <model/named_period.hpp>
 #include <model/window.hpp>
 
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace plovrin {
 
@@ -15,12 +17,26 @@ public:
   explicit PeriodError(const std::string& message) : Failure("PeriodError", message) {}
 };
 
+// A text that names no period; `message` lists the forms that do.
+class UnknownPeriod : public PeriodError {
+public:
+  UnknownPeriod(std::string name, const std::string& message)
+      : PeriodError(message), name_(std::move(name)) {}
+
+  const std::string& name() const noexcept { return name_; }
+
+private:
+  std::string name_;
+};
+
 // The window as asked for: --since and --until, or --period, each absent,
 // empty or a text.
 struct PeriodOptions {
-  std::optional<std::string> since;
-  std::optional<std::string> until;
+  std::optional<std::string> since = std::nullopt;
+  std::optional<std::string> until = std::nullopt;
   std::optional<std::string> period = std::nullopt;
+  // What a check of the command line has already read from `period`.
+  std::optional<NamedPeriod> named = std::nullopt;
 };
 
 // An ISO date or date-time in UTC ("Z" or an offset converted); nothing for
@@ -32,9 +48,13 @@ OptionalDateTime parse_window_bound(const std::optional<std::string>& value,
 // The seven days before the UTC day of `now`, plus that whole day.
 Window last_week_window(std::chrono::system_clock::time_point now);
 
-// The window from --since and --until, or from --period (see
-// read_named_period), or the last week before `now` when none is set. Raises
-// PeriodError for options that make no window.
-Window resolve_period(const PeriodOptions& options, std::chrono::system_clock::time_point now);
+// The window of a run, settled once: the asked --period (see
+// read_named_period), else --since and --until, else `default_period` (the
+// config file's) when neither is given, else the last week before `now`.
+// Raises PeriodError for options that make no window (UnknownPeriod for a
+// period name that names none).
+Window settle_window(const PeriodOptions& asked,
+                     const std::optional<NamedPeriod>& default_period,
+                     std::chrono::system_clock::time_point now);
 
 } // namespace plovrin

@@ -2,18 +2,22 @@
 
 #include <model/failure.hpp>
 #include <net/headers.hpp>
+#include <net/transport_kind.hpp>
 
 #include <string>
 
 namespace plovrin::net {
 
-// The request never got a complete answer. Kinds: ConnectError, ConnectTimeout,
-// ReadTimeout, TLSError, NameResolutionError, ResponseTooLarge, InvalidURL,
-// RemoteProtocolError, ReadError, WriteError, IncompleteRead, DecodingError,
-// TransportError.
+// The request never got a complete answer; kind() is the name of its TransportKind.
 class TransportError : public Failure {
 public:
-  using Failure::Failure;
+  TransportError(TransportKind kind, const std::string& message)
+      : Failure(std::string(kind_name(kind)), message), transport_kind_(kind) {}
+
+  TransportKind transport_kind() const noexcept { return transport_kind_; }
+
+private:
+  TransportKind transport_kind_;
 };
 
 // A request or its headers could not be sent as asked (for instance a header

@@ -26,4 +26,11 @@ private:
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 using Query = std::vector<std::pair<std::string, std::string>>;
 
+// Whether `text` is an HTTP token, as header names and request methods must be.
+bool is_token(std::string_view text);
+
+// Raises InvalidRequest for a header whose name is no token or whose value
+// holds CR, LF or NUL: such a value would end the line and smuggle in more.
+void check_headers(const HeaderList& headers);
+
 } // namespace plovrin::net

@@ -1,3 +1,4 @@
+#include <net/curl_transport_kind.hpp>
 #include <net/http_client.hpp>
 #include <net/request_observer.hpp>
 #include <net/url.hpp>
@@ -14,85 +15,6 @@
 namespace plovrin::net {
 
 namespace {
-
-bool is_unreserved(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '.' || c == '_' || c == '~';
-}
-
-std::string percent_encode(std::string_view value) {
-  static constexpr std::string_view HEX = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(value.size());
-  for (const char ch : value) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (is_unreserved(c)) {
-      out += ch;
-    } else {
-      out += '%';
-      out += HEX[c >> 4];
-      out += HEX[c & 0x0F];
-    }
-  }
-  return out;
-}
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
-
-std::string decode_component(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '+') {
-      out += ' ';
-    } else if (c == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 &&
-               hex_value(text[i + 2]) >= 0) {
-      out += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
-      i += 2;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-// Characters allowed in a header name (an HTTP token).
-bool is_token_char(unsigned char c) {
-  static constexpr std::string_view SPECIAL = "!#$%&'*+-.^_`|~";
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-         SPECIAL.find(static_cast<char>(c)) != std::string_view::npos;
-}
-
-// Header values are never quoted in messages: they may hold a token.
-void check_header(const std::string& name, const std::string& value) {
-  if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) {
-        return is_token_char(static_cast<unsigned char>(c));
-      })) {
-    throw InvalidRequest("invalid header name");
-  }
-  if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
-    throw InvalidRequest("header " + name + " has a value with a line break or NUL");
-  }
-}
-
-void check_method(const std::string& method) {
-  if (method.empty() || !std::all_of(method.begin(), method.end(), [](char c) {
-        return is_token_char(static_cast<unsigned char>(c));
-      })) {
-    throw InvalidRequest("invalid request method");
-  }
-}
 
 std::string_view trim_blanks(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r\n");
@@ -132,7 +54,7 @@ void append_header(Slist& list, const std::string& name, const std::string& valu
   const std::string line = value.empty() ? name + ";" : name + ": " + value;
   curl_slist* grown = curl_slist_append(list.get(), line.c_str());
   if (grown == nullptr) {
-    throw TransportError("TransportError", "out of memory while building the request");
+    throw TransportError(TransportKind::Other, "out of memory while building the request");
   }
   static_cast<void>(list.release());
   list.reset(grown);
@@ -141,57 +63,6 @@ void append_header(Slist& list, const std::string& name, const std::string& valu
 void global_init() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-// `connected`: the request had been sent. `message`: curl's own text.
-std::string transport_kind(CURLcode code, bool connected, std::string_view message) {
-  switch (code) {
-  case CURLE_COULDNT_RESOLVE_HOST:
-  case CURLE_COULDNT_RESOLVE_PROXY:
-    return "NameResolutionError";
-  case CURLE_COULDNT_CONNECT:
-    return "ConnectError";
-  case CURLE_OPERATION_TIMEDOUT:
-    return connected ? "ReadTimeout" : "ConnectTimeout";
-  case CURLE_SSL_CONNECT_ERROR:
-  case CURLE_PEER_FAILED_VERIFICATION:
-  case CURLE_SSL_CERTPROBLEM:
-  case CURLE_SSL_CIPHER:
-  case CURLE_SSL_CACERT_BADFILE:
-  case CURLE_SSL_CRL_BADFILE:
-  case CURLE_SSL_ISSUER_ERROR:
-  case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-  case CURLE_SSL_INVALIDCERTSTATUS:
-  case CURLE_SSL_SHUTDOWN_FAILED:
-  case CURLE_SSL_ENGINE_NOTFOUND:
-  case CURLE_SSL_ENGINE_SETFAILED:
-  case CURLE_SSL_ENGINE_INITFAILED:
-  case CURLE_USE_SSL_FAILED:
-    return "TLSError";
-  case CURLE_URL_MALFORMAT:
-    return "InvalidURL";
-  case CURLE_UNSUPPORTED_PROTOCOL:
-    // Once connected, this is an answer in no HTTP version we accept.
-    return connected ? "RemoteProtocolError" : "InvalidURL";
-  case CURLE_GOT_NOTHING:
-  case CURLE_WEIRD_SERVER_REPLY:
-  case CURLE_HTTP2:
-  case CURLE_HTTP2_STREAM:
-  case CURLE_TOO_MANY_REDIRECTS:
-    return "RemoteProtocolError";
-  case CURLE_RECV_ERROR:
-    // curl reports broken chunk framing as a receive error too.
-    return message.find("chunked-encoding") != std::string_view::npos ? "RemoteProtocolError"
-                                                                      : "ReadError";
-  case CURLE_SEND_ERROR:
-    return "WriteError";
-  case CURLE_PARTIAL_FILE:
-    return "IncompleteRead";
-  case CURLE_BAD_CONTENT_ENCODING:
-    return "DecodingError";
-  default:
-    return "TransportError";
-  }
 }
 
 long milliseconds(std::chrono::milliseconds duration) {
@@ -222,7 +93,8 @@ struct HttpClient::Impl {
     // Only these two schemes, written out: for an address without one, curl
     // would guess http:// and could send a token unencrypted.
     if (!util::has_web_scheme(url)) {
-      throw TransportError("InvalidURL", "the address must begin with https:// or http://");
+      throw TransportError(TransportKind::InvalidURL,
+                           "the address must begin with https:// or http://");
     }
     char separator = url.find('?') == std::string::npos ? '?' : '&';
     for (const auto& [name, value] : request.query) {
@@ -283,7 +155,7 @@ struct HttpClient::Impl {
 
   void set(CURLoption option, auto value) const {
     if (curl_easy_setopt(curl.get(), option, value) != CURLE_OK) {
-      throw TransportError("TransportError", "could not configure the HTTP client");
+      throw TransportError(TransportKind::Other, "could not configure the HTTP client");
     }
   }
 
@@ -332,7 +204,7 @@ struct HttpClient::Impl {
   [[noreturn]] void fail(CURLcode code) const {
     // Both the announced length and the decoded body are held against the cap.
     if (too_large || code == CURLE_FILESIZE_EXCEEDED) {
-      throw TransportError("ResponseTooLarge",
+      throw TransportError(TransportKind::ResponseTooLarge,
                            "response body larger than " + std::to_string(options.max_body) +
                                " bytes");
     }
@@ -342,19 +214,17 @@ struct HttpClient::Impl {
     if (message.empty()) {
       message = curl_easy_strerror(code);
     }
-    throw TransportError(transport_kind(code, pretransfer > 0, message), message);
+    throw TransportError(transport_kind_of(code, pretransfer > 0, message), message);
   }
 };
 
 HttpClient::HttpClient(HttpOptions options) : impl_(std::make_unique<Impl>()) {
-  for (const auto& [name, value] : options.default_headers) {
-    check_header(name, value);
-  }
+  check_headers(options.default_headers);
   impl_->options = std::move(options);
   global_init();
   impl_->curl.reset(curl_easy_init());
   if (!impl_->curl) {
-    throw TransportError("TransportError", "could not create the HTTP client");
+    throw TransportError(TransportKind::Other, "could not create the HTTP client");
   }
 }
 
@@ -365,10 +235,10 @@ HttpClient& HttpClient::operator=(HttpClient&&) noexcept = default;
 const std::string& HttpClient::base_url() const noexcept { return impl_->options.base_url; }
 
 Response HttpClient::send(const Request& request) {
-  check_method(request.method);
-  for (const auto& [name, value] : request.headers) {
-    check_header(name, value);
+  if (!is_token(request.method)) {
+    throw InvalidRequest("invalid request method");
   }
+  check_headers(request.headers);
   Slist headers;
   for (const auto& [name, value] : impl_->options.default_headers) {
     append_header(headers, name, value);
@@ -419,32 +289,6 @@ const Response& require_success(const Response& response) {
     throw HttpStatusError(response.status, response.reason, response.headers);
   }
   return response;
-}
-
-std::string encode_path_segment(std::string_view value) {
-  // "." and ".." would be taken as steps up or across the path, not as a name.
-  if (value == "." || value == "..") {
-    return value == "." ? "%2E" : "%2E%2E";
-  }
-  return percent_encode(value);
-}
-
-std::string encode_query_component(std::string_view value) { return percent_encode(value); }
-
-Query decode_query(std::string_view text) {
-  Query pairs;
-  while (!text.empty()) {
-    const auto amp = text.find('&');
-    const auto item = text.substr(0, amp);
-    if (!item.empty()) {
-      const auto eq = item.find('=');
-      pairs.emplace_back(decode_component(item.substr(0, eq)),
-                         eq == std::string_view::npos ? std::string()
-                                                      : decode_component(item.substr(eq + 1)));
-    }
-    text = amp == std::string_view::npos ? std::string_view() : text.substr(amp + 1);
-  }
-  return pairs;
 }
 
 } // namespace plovrin::net

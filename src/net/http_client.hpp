@@ -2,6 +2,8 @@
 
 #include <net/errors.hpp>
 #include <net/headers.hpp>
+// Callers build their targets and queries with the address helpers.
+#include <net/url.hpp>
 
 #include <chrono>
 #include <cstddef>
@@ -75,18 +77,5 @@ private:
 
 // Raises HttpStatusError when the status lies outside 200-299.
 const Response& require_success(const Response& response);
-
-// Percent-encodes one path segment: everything but ASCII letters, digits and
-// "-._~" becomes %XX (upper-case hex) per UTF-8 byte; "." and ".." are
-// encoded whole so that they stay a name.
-std::string encode_path_segment(std::string_view value);
-
-// Splits "a=1&b=x+y" into decoded pairs, in order ("+" is a blank, "%XX" a
-// byte; a broken escape stays as it is). Used for form bodies too.
-Query decode_query(std::string_view text);
-
-// Encodes a query name or value ("application/x-www-form-urlencoded" style,
-// blanks as %20).
-std::string encode_query_component(std::string_view value);
 
 } // namespace plovrin::net

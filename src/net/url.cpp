@@ -107,6 +107,58 @@ std::string_view after_scheme(std::string_view url) {
   return url.substr(colon + 1);
 }
 
+bool is_unreserved(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.' || c == '_' || c == '~';
+}
+
+std::string percent_encode(std::string_view value) {
+  static constexpr std::string_view HEX = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(value.size());
+  for (const char ch : value) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (is_unreserved(c)) {
+      out += ch;
+    } else {
+      out += '%';
+      out += HEX[c >> 4];
+      out += HEX[c & 0x0F];
+    }
+  }
+  return out;
+}
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
+  return -1;
+}
+
+std::string decode_component(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '+') {
+      out += ' ';
+    } else if (c == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 &&
+               hex_value(text[i + 2]) >= 0) {
+      out += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
+      i += 2;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 } // namespace
 
 std::optional<Origin> parse_origin(std::string_view url) {
@@ -187,6 +239,32 @@ bool is_loopback(std::string_view url) {
 bool sends_in_clear(std::string_view url) {
   const std::string scheme = scheme_of(url);
   return scheme != "https" && !(scheme == "http" && is_loopback(url));
+}
+
+std::string encode_path_segment(std::string_view value) {
+  // "." and ".." would be taken as steps up or across the path, not as a name.
+  if (value == "." || value == "..") {
+    return value == "." ? "%2E" : "%2E%2E";
+  }
+  return percent_encode(value);
+}
+
+std::string encode_query_component(std::string_view value) { return percent_encode(value); }
+
+Query decode_query(std::string_view text) {
+  Query pairs;
+  while (!text.empty()) {
+    const auto amp = text.find('&');
+    const auto item = text.substr(0, amp);
+    if (!item.empty()) {
+      const auto eq = item.find('=');
+      pairs.emplace_back(decode_component(item.substr(0, eq)),
+                         eq == std::string_view::npos ? std::string()
+                                                      : decode_component(item.substr(eq + 1)));
+    }
+    text = amp == std::string_view::npos ? std::string_view() : text.substr(amp + 1);
+  }
+  return pairs;
 }
 
 } // namespace plovrin::net

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <net/headers.hpp>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,5 +52,18 @@ bool is_loopback(std::string_view url);
 // http to anything but the loopback interface, or an address that cannot be
 // read as http or https.
 bool sends_in_clear(std::string_view url);
+
+// Percent-encodes one path segment: everything but ASCII letters, digits and
+// "-._~" becomes %XX (upper-case hex) per UTF-8 byte; "." and ".." are
+// encoded whole so that they stay a name.
+std::string encode_path_segment(std::string_view value);
+
+// Encodes a query name or value ("application/x-www-form-urlencoded" style,
+// blanks as %20).
+std::string encode_query_component(std::string_view value);
+
+// Splits "a=1&b=x+y" into decoded pairs, in order ("+" is a blank, "%XX" a
+// byte; a broken escape stays as it is). Used for form bodies too.
+Query decode_query(std::string_view text);
 
 } // namespace plovrin::net

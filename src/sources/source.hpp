@@ -2,6 +2,7 @@
 
 #include <model/activity.hpp>
 #include <model/failure.hpp>
+#include <model/window.hpp>
 
 #include <string>
 
@@ -33,8 +34,7 @@ class ActivitySource {
 public:
   virtual ~ActivitySource() = default;
 
-  virtual std::string name() const = 0;
-  virtual ActivityReport collect(const std::string& username, DateTime since, DateTime until) = 0;
+  virtual Findings collect(const std::string& username, const Window& window) = 0;
 };
 
 } // namespace plovrin::sources

@@ -1,7 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <cli/completion/command_tree.hpp>
 #include <cli/completion/completion_script.hpp>
-#include <cli/value_names.hpp>
+#include <sources/value_names.hpp>
 #include <process/process.hpp>
 #include <support/run_binary.hpp>
 
@@ -95,9 +95,9 @@ TEST(CommandTree, EachOptionCompletesWhatItsDefinitionAllows) {
   command->add_option("--format", text)
       ->type_name("{text,json}")
       ->check(CLI::IsMember({"text", "json"}).description(""));
-  command->add_option("--config", text)->type_name(cli::FILE_VALUE);
+  command->add_option("--config", text)->type_name(sources::FILE_VALUE);
   CLI::Option* since = command->add_option("--since", text);
-  command->add_option("--period", text)->type_name(cli::PERIOD_VALUE)->excludes(since);
+  command->add_option("--period", text)->type_name(sources::PERIOD_VALUE)->excludes(since);
   command->add_option("--level", text)
       ->transform(CLI::CheckedTransformer(std::map<std::string, int>{{"low", 1}, {"high", 2}}));
   command->add_option("--input", text)->check(CLI::ExistingFile);

@@ -1,14 +1,13 @@
 // The config reader: any text gives a Config or a ConfigError that names the
 // file, line and column; nothing else escapes. A Config has at least one
 // account, each of a known service with a non-empty user and a name of its
-// own, at most one way to find its token, and a default period that names a
-// period.
+// own, and at most one way to find its token.
 #include <config/config_file.hpp>
 #include <fuzz/check.hpp>
-#include <model/named_period.hpp>
-#include <model/period.hpp>
 
+#include <algorithm>
 #include <cstdint>
+#include <services/all.hpp>
 #include <set>
 #include <string>
 #include <string_view>
@@ -17,15 +16,6 @@ namespace {
 
 using namespace plovrin;
 using plovrin::fuzz::require;
-
-bool is_period(const std::string& text) {
-  try {
-    read_named_period(text);
-    return true;
-  } catch (const PeriodError&) {
-    return false;
-  }
-}
 
 // "fuzz.toml:LINE:COLUMN: what".
 bool is_located(std::string_view message) {
@@ -47,11 +37,11 @@ bool is_located(std::string_view message) {
 
 void check_config(const config::Config& config) {
   require(!config.accounts.empty(), "a config has an account");
-  require(!config.period || is_period(*config.period), "the default period names a period");
   std::set<std::string> names;
-  const std::set<std::string> services{"github", "gitlab", "launchpad", "bts"};
+  const sources::ServiceList& known = services::all();
   for (const config::ConfiguredAccount& configured : config.accounts) {
-    require(services.contains(configured.account.service), "an account is of a known service");
+    require(std::find(known.begin(), known.end(), configured.account.service) != known.end(),
+            "an account is of a known service");
     require(!configured.account.user.empty(), "an account names its user");
     require(names.insert(configured.account.name).second, "account names differ");
     require(!(configured.token_env && configured.token_command), "one way to find a token");
@@ -65,7 +55,7 @@ void check_config(const config::Config& config) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   try {
-    check_config(config::parse_config(text, "fuzz.toml", is_period));
+    check_config(config::parse_config(text, "fuzz.toml", services::all()));
   } catch (const config::ConfigError& error) {
     require(is_located(error.what()), "a config error names the file, line and column");
   }

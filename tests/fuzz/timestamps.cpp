@@ -94,7 +94,7 @@ void check_resolve(std::string_view input) {
   const PeriodOptions options = options_from(input);
   for (const auto now : NOWS) {
     try {
-      const Window window = resolve_period(options, now);
+      const Window window = settle_window(options, std::nullopt, now);
       require(window.since < window.until, "a resolved window is not empty");
     } catch (const PeriodError&) {
     }

@@ -685,26 +685,5 @@ TEST(HttpClient, AddressWithoutWebSchemeIsRefusedBeforeSending) {
   EXPECT_TRUE(server.requests().empty());
 }
 
-TEST(EncodePathSegment, KeepsUnreservedAndEscapesEveryOtherByte) {
-  const std::vector<std::pair<std::string, std::string>> cases{
-      {"alice", "alice"},
-      {"Az09-._~", "Az09-._~"},
-      {"a b", "a%20b"},
-      {"owner/repo", "owner%2Frepo"},
-      {"a?b#c", "a%3Fb%23c"},
-      {"100%", "100%25"},
-      {"+&=:@", "%2B%26%3D%3A%40"},
-      {"é", "%C3%A9"},
-      {"..", "%2E%2E"},
-      {".", "%2E"},
-      {"a..b", "a..b"},
-      {"", ""},
-  };
-  for (const auto& [value, encoded] : cases) {
-    SCOPED_TRACE(value);
-    EXPECT_EQ(encode_path_segment(value), encoded);
-  }
-}
-
 } // namespace
 } // namespace plovrin::net

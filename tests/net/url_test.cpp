@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plovrin::net {
@@ -197,6 +198,76 @@ TEST(Url, AuthorityNeedsASchemeOrDoubleSlash) {
   }
   EXPECT_EQ(without_user_info("a@b@host:1"), "host:1");
   EXPECT_EQ(without_user_info("host"), "host");
+}
+
+TEST(EncodePathSegment, KeepsUnreservedAndEscapesEveryOtherByte) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"alice", "alice"},
+      {"Az09-._~", "Az09-._~"},
+      {"a b", "a%20b"},
+      {"owner/repo", "owner%2Frepo"},
+      {"a?b#c", "a%3Fb%23c"},
+      {"100%", "100%25"},
+      {"+&=:@", "%2B%26%3D%3A%40"},
+      {"é", "%C3%A9"},
+      {"..", "%2E%2E"},
+      {".", "%2E"},
+      {"a..b", "a..b"},
+      {"", ""},
+  };
+  for (const auto& [value, encoded] : cases) {
+    SCOPED_TRACE(value);
+    EXPECT_EQ(encode_path_segment(value), encoded);
+  }
+}
+
+TEST(EncodeQueryComponent, EscapesEveryByteButUnreservedOnesWithBlanksAsPercent20) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"per_page", "per_page"},
+      {"is:pr author:a b", "is%3Apr%20author%3Aa%20b"},
+      {"x&y=z+é", "x%26y%3Dz%2B%C3%A9"},
+      {"100%", "100%25"},
+      // Unlike a path segment, a dot or two is no step here.
+      {"..", ".."},
+      {"", ""},
+  };
+  for (const auto& [value, encoded] : cases) {
+    SCOPED_TRACE(value);
+    EXPECT_EQ(encode_query_component(value), encoded);
+  }
+}
+
+TEST(DecodeQuery, SplitsDecodedPairsInOrder) {
+  struct Case {
+    std::string text;
+    Query pairs;
+  };
+  const std::vector<Case> cases{
+      {"a=1&b=x+y", {{"a", "1"}, {"b", "x y"}}},
+      {"z=1&a=2&z=3", {{"z", "1"}, {"a", "2"}, {"z", "3"}}},
+      {"q=is%3Apr%20a%2bb&%C3%A9=%c3%a9", {{"q", "is:pr a+b"}, {"é", "é"}}},
+      {"flag&empty=&=v", {{"flag", ""}, {"empty", ""}, {"", "v"}}},
+      {"a=1&&b=2&", {{"a", "1"}, {"b", "2"}}},
+      {"a=x=y", {{"a", "x=y"}}},
+      // A broken escape stays as it was written.
+      {"a=%zz&b=%4&c=50%", {{"a", "%zz"}, {"b", "%4"}, {"c", "50%"}}},
+      {"a=%41", {{"a", "A"}}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(decode_query(c.text), c.pairs);
+  }
+}
+
+TEST(DecodeQuery, ReadsBackWhatTheEncoderWrote) {
+  const Query query{{"q", "is:pr author:a b"}, {"a&b", "x&y=z+é%"}, {"", "\x01 ~"}};
+  std::string text;
+  for (const auto& [name, value] : query) {
+    text += (text.empty() ? "" : "&") + encode_query_component(name) + "=" +
+            encode_query_component(value);
+  }
+  EXPECT_EQ(decode_query(text), query);
 }
 
 } // namespace

@@ -64,7 +64,7 @@ void expect_clean_data(const EntryData& data) {
   }
 }
 
-void expect_entry_data(const ActivityReport& report,
+void expect_entry_data(const Findings& report,
                        const std::map<std::string, EntryKind>& kinds,
                        const std::vector<ExpectedEntry>& expected) {
   std::map<std::string, const Section*> sections;

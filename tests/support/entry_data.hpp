@@ -32,7 +32,7 @@ struct ExpectedEntry {
 // Checks that the report has exactly the sections of `kinds`, that each
 // entry is of its section's kind with clean data, and that the `expected`
 // entries carry exactly their data.
-void expect_entry_data(const ActivityReport& report,
+void expect_entry_data(const Findings& report,
                        const std::map<std::string, EntryKind>& kinds,
                        const std::vector<ExpectedEntry>& expected);
 

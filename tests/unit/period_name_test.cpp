@@ -1,9 +1,9 @@
-#include <cli/period_name.hpp>
 #include <model/datetime.hpp>
+#include <model/period.hpp>
 
 #include <gtest/gtest.h>
 
-namespace plovrin::cli {
+namespace plovrin {
 namespace {
 
 using std::chrono::system_clock;
@@ -37,15 +37,15 @@ TEST(PeriodName, RelativeNamesAroundCalendarEdges) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name + " at " +
                  date_text(DateTime{std::chrono::floor<std::chrono::microseconds>(c.now)}));
-    const auto window = named_period_window(c.name, c.now);
-    ASSERT_TRUE(window.has_value());
-    EXPECT_EQ(date_text(window->since), c.since);
-    EXPECT_EQ(date_text(window->until), c.until);
+    const Window window = settle_window({.period = c.name}, std::nullopt, c.now);
+    EXPECT_EQ(date_text(window.since), c.since);
+    EXPECT_EQ(date_text(window.until), c.until);
   }
   for (const char* unknown : {"fortnight", "", "Last-Week", "last week"}) {
-    EXPECT_FALSE(named_period_window(unknown, monday).has_value()) << unknown;
+    EXPECT_THROW(settle_window({.period = unknown}, std::nullopt, monday), UnknownPeriod)
+        << unknown;
   }
 }
 
 } // namespace
-} // namespace plovrin::cli
+} // namespace plovrin

@@ -17,7 +17,7 @@ PeriodOptions period(std::optional<std::string> since, std::optional<std::string
   return PeriodOptions{std::move(since), std::move(until)};
 }
 
-TEST(ResolvePeriod, ParsesAndConvertsToUtc) {
+TEST(SettleWindow, ParsesAndConvertsToUtc) {
   const struct {
     const char* since;
     const char* until;
@@ -42,22 +42,22 @@ TEST(ResolvePeriod, ParsesAndConvertsToUtc) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.since) + " .. " + c.until);
-    const Window window = resolve_period(period(c.since, c.until), NOW);
+    const Window window = settle_window(period(c.since, c.until), std::nullopt, NOW);
     EXPECT_EQ(window.since, c.expected_since);
     EXPECT_EQ(window.until, c.expected_until);
   }
 }
 
-TEST(ResolvePeriod, NoOrEmptyOptionsGiveTheLastWeekBeforeNow) {
+TEST(SettleWindow, NoOrEmptyOptionsGiveTheLastWeekBeforeNow) {
   for (const auto& options :
        {period(std::nullopt, std::nullopt), period("", ""), period("", std::nullopt)}) {
-    const Window window = resolve_period(options, NOW);
+    const Window window = settle_window(options, std::nullopt, NOW);
     EXPECT_EQ(window.since, make_datetime(2024, 3, 3));
     EXPECT_EQ(window.until, make_datetime(2024, 3, 11));
   }
 }
 
-TEST(ResolvePeriod, RefusesWhatMakesNoWindow) {
+TEST(SettleWindow, RefusesWhatMakesNoWindow) {
   const struct {
     std::optional<std::string> since;
     std::optional<std::string> until;
@@ -84,7 +84,7 @@ TEST(ResolvePeriod, RefusesWhatMakesNoWindow) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     try {
-      resolve_period(period(c.since, c.until), NOW);
+      settle_window(period(c.since, c.until), std::nullopt, NOW);
       ADD_FAILURE() << "no PeriodError";
     } catch (const PeriodError& failure) {
       EXPECT_STREQ(failure.what(), c.message);
@@ -93,19 +93,42 @@ TEST(ResolvePeriod, RefusesWhatMakesNoWindow) {
   }
 }
 
-TEST(ResolvePeriod, NamedPeriodGivesItsWindow) {
+TEST(SettleWindow, NamedPeriodGivesItsWindow) {
   PeriodOptions options;
   options.period = "last-month";
-  const Window window = resolve_period(options, NOW);
+  const Window window = settle_window(options, std::nullopt, NOW);
   EXPECT_EQ(window.since, make_datetime(2024, 2, 1));
   EXPECT_EQ(window.until, make_datetime(2024, 3, 1));
 
   options.since = "";
   options.until = "";
-  EXPECT_EQ(resolve_period(options, NOW).since, make_datetime(2024, 2, 1));
+  EXPECT_EQ(settle_window(options, std::nullopt, NOW).since, make_datetime(2024, 2, 1));
 }
 
-TEST(ResolvePeriod, NamedPeriodWithBoundsOrUnknownIsRefused) {
+// The config file's period stands in only when the command line asks for no
+// window at all; bounds given, even empty, set it aside.
+TEST(SettleWindow, DefaultPeriodOnlyWhenNothingIsAsked) {
+  const NamedPeriod last_month = read_named_period("last-month");
+  const struct {
+    PeriodOptions asked;
+    DateTime since;
+    DateTime until;
+  } cases[] = {
+      {{}, make_datetime(2024, 2, 1), make_datetime(2024, 3, 1)},
+      {{.period = "this-year"}, make_datetime(2024, 1, 1), make_datetime(2025, 1, 1)},
+      {{.since = "2024-01-02", .until = "2024-01-05"},
+       make_datetime(2024, 1, 2),
+       make_datetime(2024, 1, 5)},
+      {{.since = ""}, make_datetime(2024, 3, 3), make_datetime(2024, 3, 11)},
+  };
+  for (const auto& c : cases) {
+    const Window window = settle_window(c.asked, last_month, NOW);
+    EXPECT_EQ(window.since, c.since);
+    EXPECT_EQ(window.until, c.until);
+  }
+}
+
+TEST(SettleWindow, NamedPeriodWithBoundsOrUnknownIsRefused) {
   const struct {
     PeriodOptions options;
     const char* message;
@@ -121,7 +144,7 @@ TEST(ResolvePeriod, NamedPeriodWithBoundsOrUnknownIsRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     try {
-      resolve_period(c.options, NOW);
+      settle_window(c.options, std::nullopt, NOW);
       ADD_FAILURE() << "no PeriodError";
     } catch (const PeriodError& failure) {
       EXPECT_STREQ(failure.what(), c.message);

@@ -1,7 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <cli/completion/command_tree.hpp>
 #include <cli/option_names.hpp>
-#include <cli/value_names.hpp>
+#include <sources/value_names.hpp>
 #include <model/named_period.hpp>
 
 #include <algorithm>
@@ -68,7 +68,7 @@ std::vector<std::string> listed_words(std::string_view description) {
 
 // File names go after a FILE value, and after the checks that want an existing path.
 bool takes_path(const std::string& name, const std::vector<std::string>& descriptions) {
-  return name == FILE_VALUE ||
+  return name == sources::FILE_VALUE ||
          std::any_of(descriptions.begin(), descriptions.end(), [](const std::string& description) {
            return description == "FILE" || description == "DIR" || description == "PATH(existing)";
          });
@@ -98,7 +98,7 @@ OptionEntry option_entry(CLI::Option& option) {
   }
   if (!entry.choices.empty()) {
     entry.value = ValueCompletion::Choice;
-  } else if (shown == PERIOD_VALUE) {
+  } else if (shown == sources::PERIOD_VALUE) {
     entry.value = ValueCompletion::Choice;
     for (const std::string_view word : period_words()) {
       entry.choices.emplace_back(word);

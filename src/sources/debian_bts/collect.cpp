@@ -42,8 +42,8 @@ std::vector<ActivityEntry> newest_first(std::vector<DatedEntry> entries) {
 
 } // namespace
 
-ActivityReport
-DebianBtsSource::collect(const std::string& username, DateTime since, DateTime until) {
+Findings DebianBtsSource::collect(const std::string& username, const Window& window) {
+  const auto [since, until] = window;
   SoapClient client(soap_url_);
   Guard guard;
   const std::set<BugNumber> filed =
@@ -88,11 +88,7 @@ DebianBtsSource::collect(const std::string& username, DateTime since, DateTime u
     }
   }
 
-  return ActivityReport{
-      .source = name(),
-      .username = username,
-      .since = since,
-      .until = until,
+  return Findings{
       .sections = {Section{"Bugs filed", newest_first(std::move(filed_entries))},
                    Section{"Bugs owned, updated", newest_first(std::move(owned_entries))}},
       .warnings = guard.warnings(),

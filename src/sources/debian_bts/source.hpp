@@ -21,8 +21,7 @@ public:
 
   explicit DebianBtsSource(DebianBtsOptions options = {});
 
-  std::string name() const override { return "debian-bts"; }
-  ActivityReport collect(const std::string& username, DateTime since, DateTime until) override;
+  Findings collect(const std::string& username, const Window& window) override;
 
 private:
   std::string server_; // bug links: "{server_}/{number}"

@@ -62,7 +62,8 @@ bool can_be_login(const std::string& username) {
 
 } // namespace
 
-ActivityReport GitHubSource::collect(const std::string& username, DateTime since, DateTime until) {
+Findings GitHubSource::collect(const std::string& username, const Window& window) {
+  const auto [since, until] = window;
   if (!can_be_login(username)) {
     throw LookupFailure("no GitHub user can be named " + util::quoted(username));
   }
@@ -165,11 +166,7 @@ ActivityReport GitHubSource::collect(const std::string& username, DateTime since
   if (!token_ || token_->empty()) {
     guard.add_warning_first(missing_token_warning(root_));
   }
-  return ActivityReport{
-      .source = name(),
-      .username = username,
-      .since = since,
-      .until = until,
+  return Findings{
       .sections = {{"Pull requests authored", std::move(authored)},
                    {"Pull requests reviewed", std::move(reviewed)},
                    {"Issues", std::move(issue_entries)},

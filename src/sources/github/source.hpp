@@ -28,8 +28,7 @@ public:
   GitHubSource(const GitHubSource&) = delete;
   GitHubSource& operator=(const GitHubSource&) = delete;
 
-  std::string name() const override { return "github"; }
-  ActivityReport collect(const std::string& username, DateTime since, DateTime until) override;
+  Findings collect(const std::string& username, const Window& window) override;
 
 private:
   // The API root, without trailing slashes.

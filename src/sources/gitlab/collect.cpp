@@ -69,7 +69,8 @@ json GitLabSource::get_user(const std::string& username) {
                       without_password(base_url_));
 }
 
-ActivityReport GitLabSource::collect(const std::string& username, DateTime since, DateTime until) {
+Findings GitLabSource::collect(const std::string& username, const Window& window) {
+  const auto [since, until] = window;
   const json user = get_user(username);
   const json id = default_if_missing(user, "id", nullptr);
   if (id.is_null()) {
@@ -163,16 +164,12 @@ ActivityReport GitLabSource::collect(const std::string& username, DateTime since
   if (!token_) {
     guard.add_warning_first(missing_token_warning(host_of(base_url_), token_note_));
   }
-  return ActivityReport{name(),
-                        username,
-                        since,
-                        until,
-                        {{"Merge requests authored", std::move(merge_requests)},
-                         {"Merge requests approved", std::move(approvals)},
-                         {"Issues", std::move(issue_entries)},
-                         {"Commits pushed", std::move(pushes)}},
-                        guard.warnings(),
-                        std::nullopt};
+  return Findings{{{"Merge requests authored", std::move(merge_requests)},
+                   {"Merge requests approved", std::move(approvals)},
+                   {"Issues", std::move(issue_entries)},
+                   {"Commits pushed", std::move(pushes)}},
+                  guard.warnings(),
+                  std::nullopt};
 }
 
 } // namespace plovrin::sources::gitlab

@@ -29,8 +29,7 @@ public:
   GitLabSource(const GitLabSource&) = delete;
   GitLabSource& operator=(const GitLabSource&) = delete;
 
-  std::string name() const override { return "gitlab"; }
-  ActivityReport collect(const std::string& username, DateTime since, DateTime until) override;
+  Findings collect(const std::string& username, const Window& window) override;
 
   // The user object whose `username` matches without regard to case.
   nlohmann::json get_user(const std::string& username);

@@ -72,8 +72,8 @@ std::string item_label(const std::string& query, const std::string& what, const 
 
 } // namespace
 
-ActivityReport
-LaunchpadSource::collect(const std::string& username, DateTime since, DateTime until) {
+Findings LaunchpadSource::collect(const std::string& username, const Window& window) {
+  const auto [since, until] = window;
   const Resource person = get_person(username);
   const auto link = text_attribute(person, "self_link");
   const nlohmann::json person_link = link ? nlohmann::json(*link) : nlohmann::json(nullptr);
@@ -192,11 +192,7 @@ LaunchpadSource::collect(const std::string& username, DateTime since, DateTime u
     bug_entries.push_back(bug_entry(found.item, found.roles));
   }
 
-  return ActivityReport{
-      name(),
-      username,
-      since,
-      until,
+  return Findings{
       {
           Section{"Merge proposals authored", std::move(authored)},
           Section{"New review requests received", std::move(requested)},

@@ -44,8 +44,7 @@ public:
   LaunchpadSource(LaunchpadSource&&) noexcept;
   LaunchpadSource& operator=(LaunchpadSource&&) noexcept;
 
-  std::string name() const override { return "launchpad"; }
-  ActivityReport collect(const std::string& username, DateTime since, DateTime until) override;
+  Findings collect(const std::string& username, const Window& window) override;
 
   // The person `username`; LookupFailure when Launchpad has no such person.
   Resource get_person(const std::string& username);

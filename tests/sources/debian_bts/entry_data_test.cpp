@@ -22,10 +22,10 @@ using plovrin::testing::bts::MockBug;
 const std::map<std::string, EntryKind> KINDS{{"Bugs filed", EntryKind::bug},
                                              {"Bugs owned, updated", EntryKind::bug}};
 
-ActivityReport collect(const BtsMock& mock, DateTime since, DateTime until) {
+Findings collect(const BtsMock& mock, DateTime since, DateTime until) {
   DebianBtsSource source(
       DebianBtsOptions{.server = "https://bugs.debian.org", .soap_url = mock.soap_url()});
-  return source.collect(mock.address, since, until);
+  return source.collect(mock.address, Window{since, until});
 }
 
 TEST(BtsEntryData, CapturedBugsCarryTheFactsTheyShow) {

@@ -22,15 +22,15 @@ using namespace plovrin::testing::github;
 const DateTime SINCE = make_datetime(2024, 5, 1);
 const DateTime UNTIL = make_datetime(2024, 5, 8);
 
-ActivityReport collect_from(MockServer& server,
-                            const std::string& username = "alice",
-                            DateTime since = SINCE,
-                            DateTime until = UNTIL) {
+Findings collect_from(MockServer& server,
+                      const std::string& username = "alice",
+                      DateTime since = SINCE,
+                      DateTime until = UNTIL) {
   GitHubSource source(GitHubOptions{.token = "t0ken", .api_url = server.url() + "/"});
-  return source.collect(username, since, until);
+  return source.collect(username, Window{since, until});
 }
 
-std::vector<std::string> entries_of(const ActivityReport& report, const std::string& title) {
+std::vector<std::string> entries_of(const Findings& report, const std::string& title) {
   for (const Section& section : report.sections) {
     if (section.title == title) {
       std::vector<std::string> texts;
@@ -71,17 +71,13 @@ json commit(const std::string& message, const json& date) {
           {"html_url", "https://github.com/c/" + message}};
 }
 
-TEST(GitHubCollect, ReportHasTheFiveSectionsInOrderAndTheArgumentsUnchanged) {
+TEST(GitHubCollect, FindingsHaveTheFiveSectionsInOrder) {
   MockServer server;
   route_searches(server, {});
   server.on("GET", "/users/alice/repos", json_reply(json::array()));
 
-  const ActivityReport report = collect_from(server);
+  const Findings report = collect_from(server);
 
-  EXPECT_EQ(report.source, "github");
-  EXPECT_EQ(report.username, "alice");
-  EXPECT_EQ(report.since, SINCE);
-  EXPECT_EQ(report.until, UNTIL);
   std::vector<std::string> titles;
   for (const Section& section : report.sections) {
     titles.push_back(section.title);
@@ -126,7 +122,7 @@ TEST(GitHubCollect, IssuesFoundBySeveralSearchesAreListedOnceWithTheFirstHit) {
                     issue(nullptr, 8, "second without address", "2024-04-04T00:00:00Z")})}});
   server.on("GET", "/users/alice/repos", json_reply(json::array()));
 
-  const ActivityReport report = collect_from(server);
+  const Findings report = collect_from(server);
 
   const std::string updated = " · updated 2024-05-06\n    ";
   EXPECT_EQ(
@@ -164,7 +160,7 @@ TEST(GitHubCollect, RepositoriesAreTestedAgainstTheWindowButSearchHitsAreNot) {
   server.on("GET", "/repos/alice/at-since/commits", json_reply(json::array()));
   server.on("GET", "/repos/alice/offset/commits", json_reply(json::array()));
 
-  const ActivityReport report = collect_from(server);
+  const Findings report = collect_from(server);
 
   EXPECT_EQ(entries_of(report, "Pull requests authored"),
             (std::vector<std::string>{
@@ -215,7 +211,7 @@ TEST(GitHubCollect, CommitListingsGoToTheFirstTwentyActiveRepositoriesOnly) {
   route_searches(server, {});
   server.on("GET", "/users/alice/repos", json_reply(repos));
 
-  const ActivityReport report = collect_from(server);
+  const Findings report = collect_from(server);
 
   EXPECT_EQ(entries_of(report, "Repositories modified").size(), 25u);
   EXPECT_TRUE(entries_of(report, "Repositories modified")[2].starts_with("  r03\n"));
@@ -252,7 +248,7 @@ TEST(GitHubCollect, CommitListingsForEveryActiveRepositoryAreNotACut) {
     server.on("GET", "/repos/alice/r" + std::to_string(i) + "/commits", json_reply(json::array()));
   }
 
-  const ActivityReport report = collect_from(server);
+  const Findings report = collect_from(server);
 
   EXPECT_EQ(paths_of(server.requests(), "/repos/").size(), 20u);
   EXPECT_TRUE(report.warnings.empty()) << ::testing::PrintToString(report.warnings);
@@ -276,7 +272,7 @@ TEST(GitHubCollect, SearchesCountingMoreThanTheyGaveAreSaidAfterTheFailedQueries
                   {"assigned", json_reply({{"total_count", "many"}, {"items", json::array()}})}});
   server.on("GET", "/users/alice/repos", json_reply({{"message", "boom"}}, 500));
 
-  const ActivityReport report = collect_from(server);
+  const Findings report = collect_from(server);
 
   EXPECT_EQ(entries_of(report, "Pull requests authored").size(), 2u);
   EXPECT_EQ(report.warnings,
@@ -303,7 +299,7 @@ TEST(GitHubCollect, CommitsOfAllRepositoriesAreOrderedNewestFirst) {
             json_reply({commit("s-ten", "2024-05-02T10:00:00Z"),
                         commit("s-nine", "2024-05-02T11:00:00+02:00")}));
 
-  const ActivityReport report = collect_from(server);
+  const Findings report = collect_from(server);
 
   std::vector<std::string> first_lines;
   for (const std::string& entry : entries_of(report, "Commits pushed")) {
@@ -527,7 +523,7 @@ TEST(GitHubCollect, FailedQueriesBecomeWarningsAndTheOthersStillRun) {
     MockServer server;
     c.setup(server);
 
-    const ActivityReport report = collect_from(server);
+    const Findings report = collect_from(server);
 
     expect_warnings(report.warnings, c.warnings);
     EXPECT_EQ(entries_of(report, "Commits pushed").size(), c.commit_entries);
@@ -548,7 +544,7 @@ TEST(GitHubCollect, RefusedConnectionIsAWarningPerQuery) {
   }
   GitHubSource source(GitHubOptions{.token = "t0ken", .api_url = address});
 
-  const ActivityReport report = source.collect("alice", SINCE, UNTIL);
+  const Findings report = source.collect("alice", Window{SINCE, UNTIL});
 
   const std::vector<std::string> labels = {"PRs authored",
                                            "PRs reviewed",

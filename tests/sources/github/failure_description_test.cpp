@@ -41,7 +41,8 @@ TEST(GitHubFailureDescription, StatusCodeAndRateLimitOnlyWhenNoneRemain) {
 }
 
 TEST(GitHubFailureDescription, OtherFailuresShowKindAndMessage) {
-  EXPECT_EQ(describe_github_failure(net::TransportError("ConnectError", "connection refused")),
+  EXPECT_EQ(describe_github_failure(
+                net::TransportError(net::TransportKind::ConnectError, "connection refused")),
             "ConnectError: connection refused");
   EXPECT_EQ(describe_github_failure(net::JsonDecodeError("unexpected end of input")),
             "JSONDecodeError: unexpected end of input");

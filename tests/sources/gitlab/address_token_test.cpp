@@ -239,7 +239,8 @@ TEST(GitLabFailureDescription, MarksRateLimitsByRetryAfterAlone) {
   EXPECT_EQ(describe_gitlab_failure(status(403, "1")), "HTTP 403 (rate limited)");
   EXPECT_EQ(describe_gitlab_failure(status(429, std::nullopt)), "HTTP 429");
   EXPECT_EQ(describe_gitlab_failure(status(503, "")), "HTTP 503");
-  EXPECT_EQ(describe_gitlab_failure(net::TransportError("ConnectError", "connection refused")),
+  EXPECT_EQ(describe_gitlab_failure(
+                net::TransportError(net::TransportKind::ConnectError, "connection refused")),
             "ConnectError: connection refused");
 }
 

@@ -16,7 +16,7 @@ using testing::Reply;
 
 Reply body(const json& value) { return Reply{200, value.dump()}; }
 
-std::vector<std::string> entries_of(const ActivityReport& report, const std::string& title) {
+std::vector<std::string> entries_of(const Findings& report, const std::string& title) {
   for (const auto& section : report.sections) {
     if (section.title == title) {
       std::vector<std::string> texts;
@@ -38,9 +38,9 @@ protected:
     server.on("GET", "/api/v4/issues", body(json::array()));
   }
 
-  ActivityReport collect() {
+  Findings collect() {
     GitLabSource source(mock_options(server.url(), "t"));
-    return source.collect("alice", since, until);
+    return source.collect("alice", Window{since, until});
   }
 
   std::vector<std::string> paths() const {
@@ -101,7 +101,7 @@ TEST_F(GitLabCollect, EventsAreTestedAgainstTheWindowAndLookUpTheirProjects) {
   server.on("GET", "/api/v4/projects/6", not_found);
   server.on("GET", "/api/v4/projects/0", not_found);
 
-  const ActivityReport report = collect();
+  const Findings report = collect();
 
   EXPECT_EQ(entries_of(report, "Merge requests approved"),
             (std::vector<std::string>{
@@ -141,7 +141,7 @@ TEST_F(GitLabCollect, IssuesFoundTwiceAreListedOnceWithBothRoles) {
          {{"title", "no link either"}}}));
   });
 
-  const ActivityReport report = collect();
+  const Findings report = collect();
 
   EXPECT_EQ(entries_of(report, "Issues"),
             (std::vector<std::string>{
@@ -170,7 +170,7 @@ TEST_F(GitLabCollect, ItemsThatAreNotObjectsAreSkippedWithAWarningForTheirQuery)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     server.on("GET", c.path, body(c.listing));
-    const ActivityReport report = collect();
+    const Findings report = collect();
     ASSERT_FALSE(report.warnings.empty());
     EXPECT_EQ(report.warnings.front(), c.warning);
     for (const Section& section : report.sections) {
@@ -192,7 +192,7 @@ TEST_F(GitLabCollect, ListingsCutShortAreSaidAfterTheFailedQueries) {
     return request.param("author_id") ? Reply{500, "{}"} : endless(request);
   });
 
-  const ActivityReport report = collect();
+  const Findings report = collect();
 
   EXPECT_EQ(report.warnings,
             (std::vector<std::string>{"issues (reported): HTTP 500",
@@ -216,14 +216,14 @@ TEST_F(GitLabCollect, UserIdMustBePresentButMayBeZero) {
     GitLabSource source(mock_options(fresh.url(), "t"));
     if (c.author_id == nullptr) {
       try {
-        source.collect("alice", since, until);
+        source.collect("alice", Window{since, until});
         ADD_FAILURE() << "collect succeeded";
       } catch (const LookupFailure& failure) {
         EXPECT_STREQ(failure.what(), "GitLab returned no id for user 'alice'");
       }
       EXPECT_EQ(fresh.requests().size(), 1U);
     } else {
-      const ActivityReport report = source.collect("alice", since, until);
+      const Findings report = source.collect("alice", Window{since, until});
       const auto requests = fresh.requests();
       ASSERT_EQ(requests.size(), 5U);
       EXPECT_EQ(requests[1].param("author_id"), c.author_id);

@@ -26,8 +26,8 @@ TEST(LaunchpadEntryData, WeekEntriesCarryTheFactsTheyShow) {
   options.anonymous = true;
   options.service_root = lp.root();
   LaunchpadSource source(std::move(options));
-  const ActivityReport report =
-      source.collect("jdoe", make_datetime(2024, 3, 3), make_datetime(2024, 3, 11));
+  const Findings report =
+      source.collect("jdoe", Window{make_datetime(2024, 3, 3), make_datetime(2024, 3, 11)});
 
   const std::string merge = CODE + "hello/+git/hello/+merge/";
   const std::vector<ExpectedEntry> expected{

@@ -40,10 +40,10 @@ TEST(LaunchpadErrorSummary, ErrorAnswers) {
 }
 
 TEST(LaunchpadErrorSummary, FailuresWithoutAnswer) {
-  EXPECT_EQ(describe_launchpad_failure(
-                net::TransportError("ConnectError", "connection refused\nmore detail")),
+  EXPECT_EQ(describe_launchpad_failure(net::TransportError(net::TransportKind::ConnectError,
+                                                           "connection refused\nmore detail")),
             "ConnectError: connection refused");
-  EXPECT_EQ(describe_launchpad_failure(net::TransportError("ReadTimeout", "")),
+  EXPECT_EQ(describe_launchpad_failure(net::TransportError(net::TransportKind::ReadTimeout, "")),
             "ReadTimeout: ReadTimeout");
   EXPECT_EQ(describe_launchpad_failure(std::runtime_error("odd")), "Error: odd");
 }

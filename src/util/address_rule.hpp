@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace plovrin::cli {
+namespace plovrin::util {
 
 // Whether `value` is an absolute http:// or https:// address with a host.
 bool is_web_address(std::string_view value);
@@ -12,4 +12,4 @@ bool is_web_address(std::string_view value);
 // "{option} must be an http:// or https:// address, not '{value}'".
 std::string web_address_problem(const std::string& option, const std::string& value);
 
-} // namespace plovrin::cli
+} // namespace plovrin::util

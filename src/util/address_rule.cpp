@@ -1,9 +1,9 @@
-#include <cli/address_rule.hpp>
+#include <util/address_rule.hpp>
 
 #include <algorithm>
 #include <cctype>
 
-namespace plovrin::cli {
+namespace plovrin::util {
 
 bool is_web_address(std::string_view value) {
   const auto scheme_end = value.find("://");
@@ -36,4 +36,4 @@ std::string web_address_problem(const std::string& option, const std::string& va
   return option + " must be an http:// or https:// address, not '" + value + "'";
 }
 
-} // namespace plovrin::cli
+} // namespace plovrin::util

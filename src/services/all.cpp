@@ -1,0 +1,20 @@
+#include <sources/debian_bts/service.hpp>
+#include <sources/github/service.hpp>
+#include <sources/gitlab/service.hpp>
+#include <sources/launchpad/service.hpp>
+
+#include <services/all.hpp>
+
+namespace plovrin::services {
+
+const sources::ServiceList& all() {
+  static const sources::ServiceList list{
+      &sources::launchpad::service(),
+      &sources::github::service(),
+      &sources::gitlab::service(),
+      &sources::debian_bts::service(),
+  };
+  return list;
+}
+
+} // namespace plovrin::services

@@ -1,0 +1,34 @@
+#include <sources/debian_bts/service.hpp>
+#include <sources/debian_bts/source.hpp>
+#include <sources/service_table.hpp>
+
+namespace plovrin::sources::debian_bts {
+
+const Service& service() {
+  static const TableService<DebianBtsOptions, DebianBtsSource> declared({
+      .command = "bts",
+      .source_name = "debian-bts",
+      .help = "Debian Bug Tracking System activity.",
+      .user_name = "ADDRESS",
+      .user_help = "Email address used on Debian bugs (submitter/owner).",
+      .token = std::nullopt,
+      .options =
+          {
+              {.name = "server",
+               .help =
+                   "Bug tracker web address used in bug links (default: https://bugs.debian.org).",
+               .kind = ValueKind::Address,
+               .field = &DebianBtsOptions::server,
+               .details = {.value_name = "URL"}},
+              {.name = "soap-url",
+               .help = "SOAP endpoint of the bug tracker (default: "
+                       "https://bugs.debian.org/cgi-bin/soap.cgi).",
+               .kind = ValueKind::Address,
+               .field = &DebianBtsOptions::soap_url,
+               .details = {.value_name = "URL"}},
+          },
+  });
+  return declared;
+}
+
+} // namespace plovrin::sources::debian_bts

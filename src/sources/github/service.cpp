@@ -1,0 +1,50 @@
+#include <sources/github/service.hpp>
+#include <sources/github/source.hpp>
+#include <sources/service_table.hpp>
+
+namespace plovrin::sources::github {
+
+namespace {
+
+// A configured token that turns out empty leaves the usual discovery in charge.
+void use_found_token(GitHubOptions& options, std::optional<std::string> token) {
+  if (token && !token->empty()) {
+    options.token = std::move(token);
+  }
+}
+
+void token_from_variable(GitHubOptions& options,
+                         const std::string& variable,
+                         const VariableLookup& env) {
+  use_found_token(options, env(variable));
+}
+
+} // namespace
+
+const Service& service() {
+  static const TableService<GitHubOptions, GitHubSource> declared({
+      .command = "github",
+      .source_name = "github",
+      .help = "GitHub activity.",
+      .user_name = "username",
+      .user_help = "GitHub username.",
+      .token = TokenRule<GitHubOptions>(token_from_variable, use_found_token),
+      .options =
+          {
+              {.name = "token",
+               .help = "GitHub token (or set GITHUB_TOKEN env var).",
+               .kind = ValueKind::Text,
+               .field = &GitHubOptions::token,
+               .details = {.place = OptionPlace::CommandLineOnly}},
+              {.name = "api-url",
+               .help = "GitHub REST API root (default: https://api.github.com; GitHub Enterprise "
+                       "Server: https://HOST/api/v3).",
+               .kind = ValueKind::Address,
+               .field = &GitHubOptions::api_url,
+               .details = {.value_name = "URL"}},
+          },
+  });
+  return declared;
+}
+
+} // namespace plovrin::sources::github

@@ -1,0 +1,56 @@
+#include <sources/gitlab/service.hpp>
+#include <sources/gitlab/source.hpp>
+#include <sources/service_table.hpp>
+
+namespace plovrin::sources::gitlab {
+
+namespace {
+
+// GitLab reads the named variable itself, so that its missing-token warning
+// can name it.
+void token_from_variable(GitLabOptions& options,
+                         const std::string& variable,
+                         const VariableLookup& /*env*/) {
+  options.token_env = variable;
+}
+
+void token_from_command(GitLabOptions& options, std::optional<std::string> token) {
+  if (token) {
+    options.token = std::move(token);
+  }
+}
+
+} // namespace
+
+const Service& service() {
+  static const TableService<GitLabOptions, GitLabSource> declared({
+      .command = "gitlab",
+      .source_name = "gitlab",
+      .help = std::string("GitLab activity (") + PUBLIC_HOST +
+              " or any self-hosted instance, e.g. Debian Salsa).",
+      .user_name = "username",
+      .user_help = "GitLab username.",
+      .token = TokenRule<GitLabOptions>(token_from_variable, token_from_command),
+      .options =
+          {
+              {.name = "url",
+               .help =
+                   std::string("Base URL of the GitLab instance (default: ") + PUBLIC_URL + ").",
+               .kind = ValueKind::Address,
+               .field = &GitLabOptions::url},
+              {.name = "token",
+               .help = "API token (overrides env discovery).",
+               .kind = ValueKind::Text,
+               .field = &GitLabOptions::token,
+               .details = {.place = OptionPlace::CommandLineOnly}},
+              {.name = "token-env",
+               .help = "Env var holding the API token (see README for discovery order).",
+               .kind = ValueKind::Text,
+               .field = &GitLabOptions::token_env,
+               .details = {.value_name = "VAR"}},
+          },
+  });
+  return declared;
+}
+
+} // namespace plovrin::sources::gitlab

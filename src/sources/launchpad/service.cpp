@@ -1,0 +1,44 @@
+#include <sources/launchpad/service.hpp>
+#include <sources/launchpad/source.hpp>
+#include <sources/service_table.hpp>
+#include <sources/value_names.hpp>
+
+namespace plovrin::sources::launchpad {
+
+const Service& service() {
+  static const TableService<LaunchpadOptions, LaunchpadSource> declared({
+      .command = "launchpad",
+      .source_name = "launchpad",
+      .help = "Launchpad activity.",
+      .user_name = "username",
+      .user_help = "Launchpad username (the ~name).",
+      .token = std::nullopt,
+      .options =
+          {
+              {.name = "anonymous",
+               .help = "Anonymous access: public data only, no OAuth.",
+               .kind = ValueKind::Flag,
+               .field = &LaunchpadOptions::anonymous},
+              {.name = "credentials-file",
+               .help = "OAuth token file path.",
+               .kind = ValueKind::Text,
+               .field = &LaunchpadOptions::credentials_file,
+               .details = {.value_name = FILE_VALUE}},
+              {.name = "service",
+               .help = "Launchpad instance: production or staging.",
+               .kind = ValueKind::Choice,
+               .field = &LaunchpadOptions::service,
+               .details = {.value_name = "{production,staging}",
+                           .choices = {"production", "staging"}}},
+              {.name = "service-root",
+               .help =
+                   "Launchpad web service root URL; overrides --service (e.g. a test instance).",
+               .kind = ValueKind::Address,
+               .field = &LaunchpadOptions::service_root,
+               .details = {.value_name = "URL"}},
+          },
+  });
+  return declared;
+}
+
+} // namespace plovrin::sources::launchpad

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <sources/source.hpp>
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace plovrin::sources {
+
+// How a value is read and checked.
+enum class ValueKind {
+  Text,
+  Address, // an absolute http:// or https:// address
+  Flag,    // present or absent on the command line, true or false in a file
+  Choice,  // one of `choices`
+};
+
+// Where an option may be given.
+enum class OptionPlace { Everywhere, CommandLineOnly };
+
+// What most options leave as it is.
+struct OptionDetails {
+  std::string value_name{}; // shown after the option in usage lines; empty: from the name
+  std::vector<std::string> choices{};
+  OptionPlace place = OptionPlace::Everywhere;
+};
+
+// One option of a service: `name` without the leading dashes, as the command
+// line and the config file both spell it.
+struct OptionInfo {
+  std::string name;
+  std::string help;
+  ValueKind kind;
+  OptionDetails details{};
+};
+
+// Is shown each option of one account's settings with the field it sets: the
+// command line binds the field to its option, the config file sets it from
+// its key.
+class OptionVisitor {
+public:
+  virtual ~OptionVisitor() = default;
+  virtual void text(const OptionInfo& option, std::string& field) = 0;
+  virtual void text(const OptionInfo& option, std::optional<std::string>& field) = 0;
+  virtual void flag(const OptionInfo& option, bool& field) = 0;
+};
+
+// Where the config file says an account's token comes from: a variable to
+// read (`token-env`), or what a program printed (`token-command`; nothing
+// when it failed or printed nothing).
+struct TokenVariable {
+  std::string name;
+};
+struct TokenCommandOutput {
+  std::optional<std::string> token;
+};
+using ConfiguredToken = std::variant<TokenVariable, TokenCommandOutput>;
+
+// Looks up one environment variable.
+using VariableLookup = std::function<std::optional<std::string>(const std::string&)>;
+
+// The options of one account, of its service's own type.
+using Settings = std::any;
+
+// One service as the command line and the config file know it.
+class Service {
+public:
+  virtual ~Service() = default;
+
+  // The sub-command and the config file's `type`.
+  virtual const std::string& command() const = 0;
+  // What the report header names the source.
+  virtual const std::string& source_name() const = 0;
+  virtual const std::string& help() const = 0;
+  // The positional argument's name and help.
+  virtual const std::string& user_name() const = 0;
+  virtual const std::string& user_help() const = 0;
+  // Whether token-env and token-command make sense in a file.
+  virtual bool takes_token() const = 0;
+  // The options, in help order.
+  virtual const std::vector<OptionInfo>& options() const = 0;
+
+  // The options of an account that sets none.
+  virtual Settings default_settings() const = 0;
+  // Shows `visitor` every option with its field in `settings`.
+  virtual void visit(Settings& settings, OptionVisitor& visitor) const = 0;
+  // Hands the configured token to the settings; only for a service that
+  // takes one.
+  virtual void
+  use_token(Settings& settings, const ConfiguredToken& token, const VariableLookup& env) const = 0;
+  virtual std::unique_ptr<ActivitySource> make_source(const Settings& settings) const = 0;
+};
+
+// The services a run knows, in sub-command order.
+using ServiceList = std::vector<const Service*>;
+
+// The service whose sub-command is `command`; nothing when none is.
+const Service* find_service(const ServiceList& services, std::string_view command);
+
+} // namespace plovrin::sources

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <sources/service.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace plovrin::sources {
+
+// The field of one source's options that an option sets.
+template <class Options>
+using OptionField =
+    std::variant<std::string Options::*, std::optional<std::string> Options::*, bool Options::*>;
+
+// One option of a service and the field it sets.
+template <class Options> struct OptionSpec {
+  std::string name;
+  std::string help;
+  ValueKind kind;
+  OptionField<Options> field;
+  OptionDetails details{};
+};
+
+// How a service takes the token that a config file names. Both ways are
+// required to build one, so a service cannot take a token and silently
+// ignore token-env or token-command.
+template <class Options> class TokenRule {
+public:
+  using FromVariable = void (*)(Options&, const std::string& variable, const VariableLookup& env);
+  using FromCommand = void (*)(Options&, std::optional<std::string> token);
+
+  TokenRule(FromVariable from_variable, FromCommand from_command)
+      : from_variable_(from_variable), from_command_(from_command) {}
+
+  void apply(Options& options, const ConfiguredToken& token, const VariableLookup& env) const {
+    if (const auto* variable = std::get_if<TokenVariable>(&token)) {
+      from_variable_(options, variable->name, env);
+    } else {
+      from_command_(options, std::get<TokenCommandOutput>(token).token);
+    }
+  }
+
+private:
+  FromVariable from_variable_;
+  FromCommand from_command_;
+};
+
+// What a service declares about itself: its sub-command, the source name its
+// report header shows, its help, its options in help order, and how it takes
+// a token (nothing: it takes none).
+template <class Options> struct ServiceTable {
+  std::string command;
+  std::string source_name;
+  std::string help;
+  std::string user_name; // the positional argument's name in help
+  std::string user_help;
+  std::optional<TokenRule<Options>> token;
+  std::vector<OptionSpec<Options>> options;
+};
+
+// A service made from its table and the source it builds from `Options`.
+template <class Options, class Source> class TableService final : public Service {
+public:
+  explicit TableService(ServiceTable<Options> table) : table_(std::move(table)) {
+    for (const auto& option : table_.options) {
+      options_.push_back({option.name, option.help, option.kind, option.details});
+    }
+  }
+
+  const std::string& command() const override { return table_.command; }
+  const std::string& source_name() const override { return table_.source_name; }
+  const std::string& help() const override { return table_.help; }
+  const std::string& user_name() const override { return table_.user_name; }
+  const std::string& user_help() const override { return table_.user_help; }
+  bool takes_token() const override { return table_.token.has_value(); }
+  const std::vector<OptionInfo>& options() const override { return options_; }
+
+  Settings default_settings() const override { return Options{}; }
+
+  void visit(Settings& settings, OptionVisitor& visitor) const override {
+    auto& options = std::any_cast<Options&>(settings);
+    for (std::size_t index = 0; index < table_.options.size(); ++index) {
+      std::visit(
+          [&](auto field) {
+            if constexpr (std::is_same_v<decltype(field), bool Options::*>) {
+              visitor.flag(options_[index], options.*field);
+            } else {
+              visitor.text(options_[index], options.*field);
+            }
+          },
+          table_.options[index].field);
+    }
+  }
+
+  void use_token(Settings& settings,
+                 const ConfiguredToken& token,
+                 const VariableLookup& env) const override {
+    if (table_.token) {
+      table_.token->apply(std::any_cast<Options&>(settings), token, env);
+    }
+  }
+
+  std::unique_ptr<ActivitySource> make_source(const Settings& settings) const override {
+    return std::make_unique<Source>(std::any_cast<const Options&>(settings));
+  }
+
+private:
+  ServiceTable<Options> table_;
+  std::vector<OptionInfo> options_;
+};
+
+} // namespace plovrin::sources

@@ -1,0 +1,160 @@
+// A fifth service made up here, in the test tree only, reaches every place
+// that knows services through the list a run is given: the command line, a
+// config file account and its token, help and the shell completion.
+#include <cli/run.hpp>
+#include <sources/service_table.hpp>
+#include <support/run_binary.hpp>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <services/all.hpp>
+#include <sstream>
+
+namespace plovrin {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+struct ForgeOptions {
+  std::string url = "https://forge.example";
+  std::optional<std::string> token;
+  bool archived = false;
+};
+
+// Reports what it was built with and asked for, as one entry.
+class ForgeSource : public sources::ActivitySource {
+public:
+  explicit ForgeSource(ForgeOptions options) : options_(std::move(options)) {}
+
+  Findings collect(const std::string& username, const Window& window) override {
+    const std::string seen =
+        username + " at " + options_.url + " token=" + options_.token.value_or("none") +
+        (options_.archived ? " archived" : "") + " from " + date_text(window.since);
+    return Findings{{Section{"Forged", {ActivityEntry{{seen}}}}}, {}, std::nullopt};
+  }
+
+private:
+  ForgeOptions options_;
+};
+
+void forge_token_from_variable(ForgeOptions& options,
+                               const std::string& variable,
+                               const sources::VariableLookup& env) {
+  options.token = env(variable);
+}
+
+void forge_token_from_command(ForgeOptions& options, std::optional<std::string> token) {
+  options.token = std::move(token);
+}
+
+const sources::Service& forge() {
+  static const sources::TableService<ForgeOptions, ForgeSource> declared({
+      .command = "forge",
+      .source_name = "the-forge",
+      .help = "Forge activity.",
+      .user_name = "username",
+      .user_help = "Forge username.",
+      .token =
+          sources::TokenRule<ForgeOptions>(forge_token_from_variable, forge_token_from_command),
+      .options = {{.name = "url",
+                   .help = "Forge address.",
+                   .kind = sources::ValueKind::Address,
+                   .field = &ForgeOptions::url},
+                  {.name = "token",
+                   .help = "Forge token.",
+                   .kind = sources::ValueKind::Text,
+                   .field = &ForgeOptions::token,
+                   .details = {.place = sources::OptionPlace::CommandLineOnly}},
+                  {.name = "archived",
+                   .help = "Archived projects too.",
+                   .kind = sources::ValueKind::Flag,
+                   .field = &ForgeOptions::archived}},
+  });
+  return declared;
+}
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome run_with_forge(std::vector<std::string> args) {
+  args.insert(args.begin(), "plovrin");
+  std::vector<const char*> argv;
+  for (const std::string& arg : args) {
+    argv.push_back(arg.c_str());
+  }
+  std::ostringstream out;
+  std::ostringstream err;
+  cli::RunContext context{out, err, [] { return make_datetime(2024, 3, 10, 12); }};
+  context.env = [](const std::string& name) {
+    return name == "FORGE_SECRET" ? std::optional<std::string>("s3cret") : std::nullopt;
+  };
+  context.services.push_back(&forge());
+  const int status = cli::run(static_cast<int>(argv.size()), argv.data(), context);
+  return Outcome{status, out.str(), err.str()};
+}
+
+TEST(MadeUpService, RunsFromTheCommandLine) {
+  const Outcome outcome = run_with_forge(
+      {"forge", "alice", "--url", "https://f.example", "--token", "t", "--archived"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out,
+            "Activity report — the-forge / ~alice\n"
+            "Period: 2024-03-03 .. 2024-03-10 (UTC, inclusive)\n\n"
+            "Forged (1)\n"
+            "  alice at https://f.example token=t archived from 2024-03-03\n");
+
+  const Outcome refused = run_with_forge({"forge", "alice", "--url", "f.example"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_THAT(refused.err, HasSubstr("--url must be an http:// or https:// address"));
+}
+
+TEST(MadeUpService, RunsAsAConfigFileAccountWithItsToken) {
+  testing::TempDir dir;
+  const auto file = dir.write("config.toml",
+                              "[[account]]\ntype = \"forge\"\nuser = \"bob\"\n"
+                              "url = \"https://g.example\"\ntoken-env = \"FORGE_SECRET\"\n\n"
+                              "[[account]]\ntype = \"forge\"\nuser = \"carol\"\n"
+                              "token-command = [\"/bin/echo\", \"printed\"]\n");
+  const Outcome outcome = run_with_forge(
+      {"report", "--config", file.string(), "--since", "2024-03-01", "--until", "2024-03-08"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_THAT(outcome.out, HasSubstr("Activity report — the-forge / ~bob\n"));
+  EXPECT_THAT(outcome.out, HasSubstr("bob at https://g.example token=s3cret from 2024-03-01"));
+  EXPECT_THAT(outcome.out, HasSubstr("carol at https://forge.example token=printed from"));
+
+  const auto unknown_key =
+      dir.write("bad.toml", "[[account]]\ntype = \"forge\"\nuser = \"bob\"\ncolour = \"red\"\n");
+  const Outcome refused = run_with_forge({"report", "--config", unknown_key.string()});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_THAT(refused.err, HasSubstr("4:1: unknown key 'colour' in a forge account"));
+}
+
+TEST(MadeUpService, AppearsInHelpAndCompletion) {
+  const Outcome help = run_with_forge({"help"});
+  EXPECT_THAT(help.out, HasSubstr("  forge                       Forge activity.\n"));
+  const Outcome own_help = run_with_forge({"help", "forge"});
+  EXPECT_THAT(own_help.out, HasSubstr("--archived"));
+  EXPECT_THAT(own_help.out, HasSubstr("Forge username."));
+
+  for (const char* shell : {"bash", "zsh", "fish"}) {
+    SCOPED_TRACE(shell);
+    const Outcome completion = run_with_forge({"--completion", shell});
+    ASSERT_EQ(completion.status, 0) << completion.err;
+    EXPECT_THAT(completion.out, HasSubstr("forge"));
+    EXPECT_THAT(completion.out, HasSubstr("archived"));
+  }
+  // The real program's list does not hold it.
+  std::ostringstream out;
+  std::ostringstream err;
+  const char* argv[] = {"plovrin", "help"};
+  cli::run(2, argv, cli::RunContext{out, err});
+  EXPECT_THAT(out.str(), Not(HasSubstr("forge")));
+}
+
+} // namespace
+} // namespace plovrin
