@@ -1,10 +1,11 @@
 #pragma once
 
+#include <services/all.hpp>
+
 #include <chrono>
 #include <functional>
 #include <iosfwd>
 #include <optional>
-#include <services/all.hpp>
 #include <string>
 
 namespace plovrin::cli {
