@@ -6,9 +6,9 @@
 #include <cli/option_names.hpp>
 #include <cli/report_request.hpp>
 #include <model/named_period.hpp>
-#include <sources/toolkit/text.hpp>
 #include <sources/value_names.hpp>
 #include <util/address_rule.hpp>
+#include <util/text.hpp>
 
 #include <algorithm>
 #include <ostream>
@@ -206,9 +206,9 @@ std::vector<std::string> command_names(const CLI::App& app) {
 // "unknown command 'gihub' (did you mean 'github'?)"
 std::string
 unknown(const std::string& what, const std::string& name, const std::vector<std::string>& known) {
-  std::string message = "unknown " + what + " " + sources::quoted(name);
+  std::string message = "unknown " + what + " " + util::quoted(name);
   if (const auto close = closest_name(name, known)) {
-    message += " (did you mean " + sources::quoted(*close) + "?)";
+    message += " (did you mean " + util::quoted(*close) + "?)";
   }
   return message;
 }

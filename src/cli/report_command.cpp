@@ -44,8 +44,7 @@ std::vector<ConfiguredAccount> chosen_accounts(const std::vector<ConfiguredAccou
 
 } // namespace
 
-std::optional<std::filesystem::path>
-default_config_path(const std::function<std::optional<std::string>(const std::string&)>& env) {
+std::optional<std::filesystem::path> default_config_path(const system::Environment& env) {
   const auto directory = util::config_directory(env);
   if (!directory) {
     return std::nullopt;

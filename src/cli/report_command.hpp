@@ -12,8 +12,7 @@ namespace plovrin::cli {
 
 // $XDG_CONFIG_HOME/plovrin/config.toml, else ~/.config/plovrin/config.toml;
 // nothing when neither variable can be used.
-std::optional<std::filesystem::path>
-default_config_path(const std::function<std::optional<std::string>(const std::string&)>& env);
+std::optional<std::filesystem::path> default_config_path(const system::Environment& env);
 
 // Runs the requested accounts of the config file, one thread each, and
 // prints their reports in file order once all have finished. Returns 0, 1

@@ -5,7 +5,7 @@
 #include <cli/write_report.hpp>
 #include <model/period.hpp>
 #include <report/render_run.hpp>
-#include <sources/toolkit/environment.hpp>
+#include <system/environment.hpp>
 
 #include <unistd.h>
 
@@ -15,7 +15,7 @@ namespace plovrin::cli {
 
 RunContext process_context() {
   RunContext context{std::cout, std::cerr};
-  context.env = sources::env_var;
+  context.env = system::env_var;
   context.err_is_terminal = isatty(STDERR_FILENO) == 1;
   return context;
 }

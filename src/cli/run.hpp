@@ -1,10 +1,11 @@
 #pragma once
 
+#include <services/all.hpp>
+
 #include <chrono>
 #include <functional>
 #include <iosfwd>
 #include <optional>
-#include <services/all.hpp>
 #include <string>
 
 namespace plovrin::cli {
@@ -16,9 +17,7 @@ struct RunContext {
   std::ostream& out;
   std::ostream& err;
   std::function<std::chrono::system_clock::time_point()> now = std::chrono::system_clock::now;
-  std::function<std::optional<std::string>(const std::string&)> env = [](const std::string&) {
-    return std::optional<std::string>{};
-  };
+  system::Environment env = [](const std::string&) { return std::optional<std::string>{}; };
   bool err_is_terminal = false;
   // Measures how long each account takes.
   std::function<std::chrono::steady_clock::time_point()> stopwatch = std::chrono::steady_clock::now;

@@ -24,7 +24,7 @@ std::optional<std::string> token_from_command(const std::vector<std::string>& co
 }
 
 sources::Account account_with_token(const ConfiguredAccount& configured,
-                                    const sources::VariableLookup& env) {
+                                    const system::Environment& env) {
   sources::Account account = configured.account;
   if (configured.token_env) {
     account.service->use_token(

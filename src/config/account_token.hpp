@@ -18,6 +18,6 @@ std::optional<std::string> token_from_command(const std::vector<std::string>& co
 // what to do with them. No token found leaves the source's own discovery and
 // missing-token warning in charge.
 sources::Account account_with_token(const ConfiguredAccount& configured,
-                                    const sources::VariableLookup& env);
+                                    const system::Environment& env);
 
 } // namespace plovrin::config

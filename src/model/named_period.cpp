@@ -1,6 +1,6 @@
 #include <model/named_period.hpp>
 #include <model/period.hpp>
-#include <sources/toolkit/text.hpp>
+#include <util/text.hpp>
 
 #include <array>
 #include <charconv>
@@ -135,10 +135,11 @@ NamedPeriod read_named_period(std::string_view text) {
   if (const std::optional<NamedPeriod> written = written_period(text)) {
     return *written;
   }
-  throw UnknownPeriod(std::string(text),
-                      "unknown period " + sources::quoted(text) +
-                    ": use today, yesterday, {this,last}-{week,month,quarter,year}, or a year, "
-                    "quarter, month or ISO week such as 2024, 2024-Q1, 2024-03, 2024-W05");
+  throw UnknownPeriod(
+      std::string(text),
+      "unknown period " + util::quoted(text) +
+          ": use today, yesterday, {this,last}-{week,month,quarter,year}, or a year, "
+          "quarter, month or ISO week such as 2024, 2024-Q1, 2024-03, 2024-W05");
 }
 
 std::vector<std::string_view> period_words() {

@@ -1,7 +1,7 @@
 #include <model/named_period.hpp>
 #include <model/period.hpp>
 #include <model/timestamps.hpp>
-#include <sources/toolkit/text.hpp>
+#include <util/text.hpp>
 
 namespace plovrin {
 
@@ -15,7 +15,7 @@ OptionalDateTime parse_window_bound(const std::optional<std::string>& value,
   if (auto parsed = parse_timestamp(*value)) {
     return parsed;
   }
-  throw PeriodError(option + " must be an ISO date or date-time, not " + sources::quoted(*value) +
+  throw PeriodError(option + " must be an ISO date or date-time, not " + util::quoted(*value) +
                     ": use YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS][±HH:MM].");
 }
 

@@ -1,13 +1,12 @@
 #include <net/errors.hpp>
 #include <net/headers.hpp>
+#include <util/text.hpp>
 
 #include <algorithm>
 
 namespace plovrin::net {
 
 namespace {
-
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool is_token_char(unsigned char c) {
   static constexpr std::string_view SPECIAL = "!#$%&'*+-.^_`|~";
@@ -27,19 +26,13 @@ void check_header(const std::string& name, const std::string& value) {
 
 } // namespace
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return ascii_lower(x) == ascii_lower(y);
-         });
-}
-
 void Headers::add(std::string name, std::string value) {
   items_.emplace_back(std::move(name), std::move(value));
 }
 
 std::optional<std::string> Headers::get(std::string_view name) const {
   for (const auto& [key, value] : items_) {
-    if (equals_ignoring_case(key, name)) {
+    if (util::equals_ignoring_case(key, name)) {
       return value;
     }
   }

@@ -8,9 +8,6 @@
 
 namespace plovrin::net {
 
-// Whether two ASCII texts (header names, schemes) are equal without regard to case.
-bool equals_ignoring_case(std::string_view a, std::string_view b);
-
 // Response headers in arrival order, looked up by name without regard to case.
 class Headers {
 public:

@@ -2,6 +2,7 @@
 #include <net/http_client.hpp>
 #include <net/request_observer.hpp>
 #include <net/url.hpp>
+#include <util/web_address.hpp>
 
 #include <curl/curl.h>
 
@@ -87,11 +88,11 @@ struct HttpClient::Impl {
   bool too_large = false;
 
   std::string url_for(const Request& request) const {
-    const bool absolute = has_web_scheme(request.target);
+    const bool absolute = util::has_web_scheme(request.target);
     std::string url = absolute ? request.target : options.base_url + request.target;
     // Only these two schemes, written out: for an address without one, curl
     // would guess http:// and could send a token unencrypted.
-    if (!has_web_scheme(url)) {
+    if (!util::has_web_scheme(url)) {
       throw TransportError(TransportKind::InvalidURL,
                            "the address must begin with https:// or http://");
     }

@@ -1,4 +1,3 @@
-#include <net/headers.hpp>
 #include <net/url.hpp>
 
 #include <algorithm>
@@ -198,13 +197,6 @@ bool same_origin(std::string_view url, std::string_view root) {
   const auto a = parse_origin(url);
   const auto b = parse_origin(root);
   return a && b && a->scheme == b->scheme && a->host == b->host && a->port == b->port;
-}
-
-bool has_web_scheme(std::string_view url) {
-  const auto starts = [&](std::string_view scheme) {
-    return equals_ignoring_case(url.substr(0, scheme.size()), scheme);
-  };
-  return starts("http://") || starts("https://");
 }
 
 std::optional<std::string_view> authority_of(std::string_view url) {

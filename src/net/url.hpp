@@ -25,9 +25,6 @@ std::optional<Origin> parse_origin(std::string_view url);
 // Whether `url` has the scheme, host and port of `root`.
 bool same_origin(std::string_view url, std::string_view root);
 
-// Whether `url` begins with "http://" or "https://", in any case.
-bool has_web_scheme(std::string_view url);
-
 // "HOST" or "HOST:PORT" of an absolute address as written, without any user
 // information; empty when `url` has no "://".
 std::string host_and_port(std::string_view url);

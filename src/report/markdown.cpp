@@ -1,9 +1,9 @@
 #include <model/entry_fields.hpp>
-#include <net/url.hpp>
 #include <report/markdown.hpp>
 #include <report/markdown_text.hpp>
 #include <report/text_layout.hpp>
 #include <util/text.hpp>
+#include <util/web_address.hpp>
 
 #include <algorithm>
 #include <array>
@@ -88,7 +88,7 @@ std::string entry_item(const ActivityEntry& entry) {
           : data.title;
   std::vector<std::string> shown = facts(data);
   std::string item = "- ";
-  if (data.url && net::has_web_scheme(*data.url)) {
+  if (data.url && util::has_web_scheme(*data.url)) {
     item += "[" + markdown_text(title) + "](" + link_destination(*data.url) + ")";
   } else {
     item += markdown_text(title);

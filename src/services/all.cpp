@@ -1,9 +1,8 @@
+#include <services/all.hpp>
 #include <sources/debian_bts/service.hpp>
 #include <sources/github/service.hpp>
 #include <sources/gitlab/service.hpp>
 #include <sources/launchpad/service.hpp>
-
-#include <services/all.hpp>
 
 namespace plovrin::services {
 

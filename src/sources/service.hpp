@@ -1,9 +1,9 @@
 #pragma once
 
 #include <sources/source.hpp>
+#include <system/environment.hpp>
 
 #include <any>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,9 +62,6 @@ struct TokenCommandOutput {
 };
 using ConfiguredToken = std::variant<TokenVariable, TokenCommandOutput>;
 
-// Looks up one environment variable.
-using VariableLookup = std::function<std::optional<std::string>(const std::string&)>;
-
 // The options of one account, of its service's own type.
 using Settings = std::any;
 
@@ -92,8 +89,9 @@ public:
   virtual void visit(Settings& settings, OptionVisitor& visitor) const = 0;
   // Hands the configured token to the settings; only for a service that
   // takes one.
-  virtual void
-  use_token(Settings& settings, const ConfiguredToken& token, const VariableLookup& env) const = 0;
+  virtual void use_token(Settings& settings,
+                         const ConfiguredToken& token,
+                         const system::Environment& env) const = 0;
   virtual std::unique_ptr<ActivitySource> make_source(const Settings& settings) const = 0;
 };
 

@@ -30,13 +30,15 @@ template <class Options> struct OptionSpec {
 // ignore token-env or token-command.
 template <class Options> class TokenRule {
 public:
-  using FromVariable = void (*)(Options&, const std::string& variable, const VariableLookup& env);
+  using FromVariable = void (*)(Options&,
+                                const std::string& variable,
+                                const system::Environment& env);
   using FromCommand = void (*)(Options&, std::optional<std::string> token);
 
   TokenRule(FromVariable from_variable, FromCommand from_command)
       : from_variable_(from_variable), from_command_(from_command) {}
 
-  void apply(Options& options, const ConfiguredToken& token, const VariableLookup& env) const {
+  void apply(Options& options, const ConfiguredToken& token, const system::Environment& env) const {
     if (const auto* variable = std::get_if<TokenVariable>(&token)) {
       from_variable_(options, variable->name, env);
     } else {
@@ -98,7 +100,7 @@ public:
 
   void use_token(Settings& settings,
                  const ConfiguredToken& token,
-                 const VariableLookup& env) const override {
+                 const system::Environment& env) const override {
     if (table_.token) {
       table_.token->apply(std::any_cast<Options&>(settings), token, env);
     }

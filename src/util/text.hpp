@@ -12,8 +12,19 @@ namespace plovrin::util {
 // U+001C-U+001E, NEL, U+2028, U+2029), or 0.
 std::size_t line_break_at(std::string_view text, std::size_t pos);
 
+// The text up to its first line break (LF, CR, VT, FF, U+001C-U+001E, NEL,
+// U+2028, U+2029).
+std::string first_line(std::string_view text);
+
+// A name as failure messages show it: 'alice', "o'neil", with escapes for
+// backslashes and characters that are not printable.
+std::string quoted(std::string_view text);
+
 // The text without blanks, tabs and line breaks at either end.
 std::string trim(std::string_view text);
+
+// Whether two ASCII texts (header names, schemes) are equal without regard to case.
+bool equals_ignoring_case(std::string_view a, std::string_view b);
 
 // Unicode lower-casing of UTF-8 text.
 std::string lower_case(std::string_view text);

@@ -1,8 +1,8 @@
 #include <CLI/CLI.hpp>
 #include <cli/completion/command_tree.hpp>
 #include <cli/completion/completion_script.hpp>
-#include <sources/value_names.hpp>
 #include <process/process.hpp>
+#include <sources/value_names.hpp>
 #include <support/run_binary.hpp>
 
 #include <gmock/gmock.h>

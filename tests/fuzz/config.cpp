@@ -4,10 +4,10 @@
 // own, and at most one way to find its token.
 #include <config/config_file.hpp>
 #include <fuzz/check.hpp>
+#include <services/all.hpp>
 
 #include <algorithm>
 #include <cstdint>
-#include <services/all.hpp>
 #include <set>
 #include <string>
 #include <string_view>

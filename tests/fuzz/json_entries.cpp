@@ -108,16 +108,16 @@ json without_links(json value) {
 
 void launchpad_entries(const json& value) {
   using namespace sources::launchpad;
-  const Entry entry(
+  const Resource entry(
       without_links(value), "https://api.launchpad.net/devel/item", offline_service());
-  const MergeProposal proposal = _mp_from(entry);
-  require_entry(mp_entry(proposal,
-                         EntryKind::review,
-                         proposal.date_reviewed,
-                         "reviewed " + sources::fmt_date(proposal.date_reviewed)),
+  const MergeProposal proposal = read_merge_proposal(entry);
+  require_entry(merge_proposal_entry(proposal,
+                                     EntryKind::review,
+                                     proposal.date_reviewed,
+                                     "reviewed " + sources::fmt_date(proposal.date_reviewed)),
                 3);
-  require_entry(repository_entry(_git_repo_from(entry)), 3);
-  const BugRef bug = _bug_from(entry, "assignee");
+  require_entry(repository_entry(read_git_repository(entry)), 3);
+  const BugRef bug = read_bug(entry, "assignee");
   require_entry(bug_entry(bug, bug.roles), 3);
 }
 

@@ -7,6 +7,7 @@
 // clear, curl speaks https or goes to the loopback interface.
 #include <fuzz/check.hpp>
 #include <net/url.hpp>
+#include <util/web_address.hpp>
 
 #include <curl/curl.h>
 
@@ -88,7 +89,7 @@ void check_loopback_host(const std::string& host) {
 void check_address(const std::string& address) {
   const auto origin = net::parse_origin(address);
   if (origin) {
-    require(net::has_web_scheme(address), "an origin has an http or https scheme");
+    require(util::has_web_scheme(address), "an origin has an http or https scheme");
   }
   const auto curl = curl_origin(address);
   if (net::is_loopback(address)) {

@@ -5,7 +5,6 @@
 // reads exactly the signed decimal numbers.
 #include <fuzz/check.hpp>
 #include <fuzz/terminal_safe.hpp>
-#include <sources/toolkit/text.hpp>
 #include <util/text.hpp>
 
 #include <unicode/utf8.h>
@@ -49,7 +48,7 @@ bool ends_with_space(std::string_view text) {
 }
 
 void check_first_line(const std::string& text) {
-  const std::string line = sources::first_line(text);
+  const std::string line = util::first_line(text);
   require(text.starts_with(line), "the first line is a prefix of the text");
   require(!has_line_break(line), "the first line holds no line break");
   require(line.size() == text.size() || util::line_break_at(text, line.size()) > 0,
@@ -118,7 +117,7 @@ std::optional<std::string> unquote(std::string_view shown) {
 }
 
 void check_quoted(const std::string& text) {
-  const std::string shown = sources::quoted(text);
+  const std::string shown = util::quoted(text);
   require(shown.size() >= 2 && (shown.front() == '\'' || shown.front() == '"') &&
               shown.back() == shown.front(),
           "a quoted name is wrapped in one kind of quote");

@@ -1,4 +1,5 @@
 #include <net/url.hpp>
+#include <util/web_address.hpp>
 
 #include <gtest/gtest.h>
 
@@ -166,11 +167,11 @@ TEST(Url, HostAndPortDropsUserInformationAndPath) {
 }
 
 TEST(Url, WebSchemeAndTrailingSlashes) {
-  EXPECT_TRUE(has_web_scheme("HTTPS://x"));
-  EXPECT_TRUE(has_web_scheme("http://x"));
-  EXPECT_FALSE(has_web_scheme("https:/x"));
-  EXPECT_FALSE(has_web_scheme("ftp://x"));
-  EXPECT_FALSE(has_web_scheme("x.example/https://"));
+  EXPECT_TRUE(util::has_web_scheme("HTTPS://x"));
+  EXPECT_TRUE(util::has_web_scheme("http://x"));
+  EXPECT_FALSE(util::has_web_scheme("https:/x"));
+  EXPECT_FALSE(util::has_web_scheme("ftp://x"));
+  EXPECT_FALSE(util::has_web_scheme("x.example/https://"));
   EXPECT_EQ(without_trailing_slashes("https://gitlab.example///"), "https://gitlab.example");
   EXPECT_EQ(without_trailing_slashes("https://gitlab.example/a"), "https://gitlab.example/a");
   EXPECT_EQ(without_trailing_slashes("///"), "");

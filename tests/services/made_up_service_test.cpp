@@ -2,13 +2,13 @@
 // that knows services through the list a run is given: the command line, a
 // config file account and its token, help and the shell completion.
 #include <cli/run.hpp>
+#include <services/all.hpp>
 #include <sources/service_table.hpp>
 #include <support/run_binary.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <services/all.hpp>
 #include <sstream>
 
 namespace plovrin {
@@ -41,7 +41,7 @@ private:
 
 void forge_token_from_variable(ForgeOptions& options,
                                const std::string& variable,
-                               const sources::VariableLookup& env) {
+                               const system::Environment& env) {
   options.token = env(variable);
 }
 

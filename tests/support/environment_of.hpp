@@ -1,12 +1,12 @@
 #pragma once
 
-#include <sources/toolkit/environment.hpp>
+#include <system/environment.hpp>
 
 #include <map>
 #include <optional>
 #include <string>
 
-namespace plovrin::sources {
+namespace plovrin::system {
 
 // An environment holding exactly `variables`.
 inline Environment environment_of(std::map<std::string, std::string> variables) {
@@ -16,4 +16,4 @@ inline Environment environment_of(std::map<std::string, std::string> variables) 
   };
 }
 
-} // namespace plovrin::sources
+} // namespace plovrin::system

@@ -1,5 +1,6 @@
 #include <net/http_client.hpp>
 #include <support/mock_server.hpp>
+#include <util/text.hpp>
 
 #include <httplib.h>
 
@@ -43,7 +44,7 @@ RecordedRequest record(const httplib::Request& req) {
 
 std::optional<std::string> RecordedRequest::header(const std::string& name) const {
   for (const auto& [key, value] : headers) {
-    if (net::equals_ignoring_case(key, name)) {
+    if (util::equals_ignoring_case(key, name)) {
       return value;
     }
   }
@@ -98,7 +99,7 @@ struct MockServer::Impl {
     std::string content_type = reply.content_type;
     for (const auto& [name, value] : reply.headers) {
       // A Content-Type among the headers wins rather than being sent twice.
-      if (net::equals_ignoring_case(name, "Content-Type")) {
+      if (util::equals_ignoring_case(name, "Content-Type")) {
         content_type = value;
       } else {
         res.set_header(name, value);

@@ -27,7 +27,7 @@ TEST(ConfigDirectory, AbsoluteXdgThenHomeElseNothing) {
       {{}, std::nullopt},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(config_directory(sources::environment_of(c.variables)), c.expected)
+    EXPECT_EQ(config_directory(system::environment_of(c.variables)), c.expected)
         << ::testing::PrintToString(std::vector(c.variables.begin(), c.variables.end()));
   }
 }

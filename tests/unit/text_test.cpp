@@ -1,5 +1,5 @@
 #include <sources/toolkit/entries.hpp>
-#include <sources/toolkit/text.hpp>
+#include <util/text.hpp>
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ TEST(FirstLine, StopsAtEveryLineBreak) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(first_line(c.text), c.expected);
+    EXPECT_EQ(util::first_line(c.text), c.expected);
   }
 }
 
@@ -61,7 +61,7 @@ TEST(Quoted, FollowsTheQuotingAndEscapingRules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(sources::quoted(c.text), c.expected);
+    EXPECT_EQ(util::quoted(c.text), c.expected);
   }
 }
 

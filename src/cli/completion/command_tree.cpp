@@ -1,8 +1,8 @@
 #include <CLI/CLI.hpp>
 #include <cli/completion/command_tree.hpp>
 #include <cli/option_names.hpp>
-#include <sources/value_names.hpp>
 #include <model/named_period.hpp>
+#include <sources/value_names.hpp>
 
 #include <algorithm>
 

@@ -44,7 +44,7 @@ std::vector<ActivityEntry> newest_first(std::vector<DatedEntry> entries) {
 
 Findings DebianBtsSource::collect(const std::string& username, const Window& window) {
   const auto [since, until] = window;
-  SoapClient client(_soap_url);
+  SoapClient client(soap_url_);
   Guard guard;
   const std::set<BugNumber> filed =
       distinct(guard.safe("bugs filed", [&] { return client.get_bugs("submitter", username); }));
@@ -80,11 +80,11 @@ Findings DebianBtsSource::collect(const std::string& username, const Window& win
       continue;
     }
     if (is_filed) {
-      filed_entries.push_back({*record.date, bug_entry(record, _server, "created", *record.date)});
+      filed_entries.push_back({*record.date, bug_entry(record, server_, "created", *record.date)});
     }
     if (is_owned) {
       owned_entries.push_back({*record.log_modified,
-                               bug_entry(record, _server, "last modified", *record.log_modified)});
+                               bug_entry(record, server_, "last modified", *record.log_modified)});
     }
   }
 

@@ -1,6 +1,5 @@
 #include <sources/debian_bts/soap_response.hpp>
 #include <sources/debian_bts/soap_values.hpp>
-#include <sources/toolkit/text.hpp>
 #include <util/text.hpp>
 
 #include <pugixml.hpp>
@@ -57,7 +56,7 @@ pugi::xml_node body_content(const pugi::xml_document& doc) {
 // Fault strings are plain text: SOAP::Lite never types them.
 SoapFault make_fault(pugi::xml_node fault) {
   const pugi::xml_node text = child_named(fault, "faultstring");
-  return SoapFault(util::trim(first_line(to_valid_utf8(text.text().get()))));
+  return SoapFault(util::trim(util::first_line(to_valid_utf8(text.text().get()))));
 }
 
 bool parse(pugi::xml_document& doc, std::string_view body, pugi::xml_parse_result& parsed) {

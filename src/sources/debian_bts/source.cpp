@@ -6,7 +6,7 @@
 namespace plovrin::sources::debian_bts {
 
 DebianBtsSource::DebianBtsSource(DebianBtsOptions options)
-    : _server(net::without_trailing_slashes(options.server)),
-      _soap_url(std::move(options.soap_url)) {}
+    : server_(net::without_trailing_slashes(options.server)),
+      soap_url_(std::move(options.soap_url)) {}
 
 } // namespace plovrin::sources::debian_bts

@@ -24,8 +24,8 @@ public:
   Findings collect(const std::string& username, const Window& window) override;
 
 private:
-  std::string _server; // bug links: "{_server}/{number}"
-  std::string _soap_url;
+  std::string server_; // bug links: "{server_}/{number}"
+  std::string soap_url_;
 };
 
 } // namespace plovrin::sources::debian_bts

@@ -1,6 +1,6 @@
 #include <net/json.hpp>
 #include <sources/github/client.hpp>
-#include <sources/github/source.hpp>
+#include <sources/source.hpp>
 #include <sources/toolkit/token.hpp>
 
 #include <chrono>
@@ -50,9 +50,12 @@ net::HttpOptions client_options(const std::string& root, const std::optional<std
   return options;
 }
 
-SearchPage GitHubSource::_search_issues(const std::string& query) {
+Client::Client(const std::string& root, const std::optional<std::string>& token)
+    : http_(client_options(root, token)) {}
+
+SearchPage Client::search_issues(const std::string& query) {
   const net::Query params = {{"q", query}, {"per_page", std::string(PER_PAGE)}};
-  json body = net::parse_json(_client.get("/search/issues", params).body);
+  json body = net::parse_json(http_.get("/search/issues", params).body);
   if (!body.is_object()) {
     throw UnexpectedResponse(std::string("expected a search result object, got ") +
                              body.type_name());
@@ -67,24 +70,24 @@ SearchPage GitHubSource::_search_issues(const std::string& query) {
   return page;
 }
 
-json GitHubSource::_get_user_repos(const std::string& username) {
+json Client::user_repos(const std::string& username) {
   const std::string path = "/users/" + net::encode_path_segment(username) + "/repos";
   const net::Query params = {{"sort", "updated"}, {"per_page", std::string(PER_PAGE)}};
-  return require_list(net::parse_json(_client.get(path, params).body), "repositories");
+  return require_list(net::parse_json(http_.get(path, params).body), "repositories");
 }
 
-json GitHubSource::_get_commits(const std::string& owner,
-                                const std::string& repo,
-                                const std::string& author,
-                                const std::string& since_iso,
-                                const std::string& until_iso) {
+json Client::commits(const std::string& owner,
+                     const std::string& repo,
+                     const std::string& author,
+                     const std::string& since_iso,
+                     const std::string& until_iso) {
   const std::string path = "/repos/" + net::encode_path_segment(owner) + "/" +
                            net::encode_path_segment(repo) + "/commits";
   const net::Query params = {{"author", author},
                              {"since", since_iso},
                              {"until", until_iso},
                              {"per_page", std::string(PER_PAGE)}};
-  return require_list(net::parse_json(_client.get(path, params).body), "commits");
+  return require_list(net::parse_json(http_.get(path, params).body), "commits");
 }
 
 } // namespace plovrin::sources::github

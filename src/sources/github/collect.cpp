@@ -9,7 +9,7 @@
 #include <sources/toolkit/listing.hpp>
 #include <sources/toolkit/merge.hpp>
 #include <sources/toolkit/order.hpp>
-#include <sources/toolkit/text.hpp>
+#include <util/text.hpp>
 
 #include <algorithm>
 #include <array>
@@ -65,7 +65,7 @@ bool can_be_login(const std::string& username) {
 Findings GitHubSource::collect(const std::string& username, const Window& window) {
   const auto [since, until] = window;
   if (!can_be_login(username)) {
-    throw LookupFailure("no GitHub user can be named " + sources::quoted(username));
+    throw LookupFailure("no GitHub user can be named " + util::quoted(username));
   }
   Guard guard(describe_github_failure);
   const std::string dates = date_text(since) + ".." + date_text(last_day_before(until));
@@ -74,7 +74,7 @@ Findings GitHubSource::collect(const std::string& username, const Window& window
 
   std::vector<std::string> cut_short;
   const auto search = [&](const std::string& label, const std::string& query) {
-    auto page = guard.safe(label, [&] { return _search_issues(query); });
+    auto page = guard.safe(label, [&] { return client_.search_issues(query); });
     if (!page) {
       return std::vector<json>{};
     }
@@ -115,11 +115,11 @@ Findings GitHubSource::collect(const std::string& username, const Window& window
 
   std::vector<ActivityEntry> repositories;
   std::vector<const json*> active_repos;
-  const std::vector<json> repos = objects_of(
-      guard, "repositories", guard.safe("repositories", [&] { return _get_user_repos(username); }));
+  const std::vector<json> repos = objects_of(guard, "repositories", guard.safe("repositories", [&] {
+    return client_.user_repos(username);
+  }));
   for (const json& repo : repos) {
-    const OptionalDateTime pushed =
-        parse_json_timestamp(default_if_missing(repo, "pushed_at", nullptr));
+    const OptionalDateTime pushed = date_field(repo, "pushed_at");
     if (!in_window(pushed, since, until)) {
       continue;
     }
@@ -130,13 +130,11 @@ Findings GitHubSource::collect(const std::string& username, const Window& window
   std::vector<DatedCommit> all_commits;
   const std::size_t selected = std::min(active_repos.size(), MAX_COMMIT_LISTINGS);
   for (std::size_t i = 0; i < selected; ++i) {
-    // Only a text names a repository; the shown form of anything else would
-    // make up an address.
-    const json full_name_value = default_if_missing(*active_repos[i], "full_name", "");
-    if (!full_name_value.is_string()) {
+    const auto full_name_field = text_field(*active_repos[i], "full_name");
+    if (!full_name_field) {
       continue;
     }
-    const auto& full_name = full_name_value.get_ref<const std::string&>();
+    const std::string& full_name = *full_name_field;
     const auto slash = full_name.find('/');
     if (slash == std::string::npos || slash + 1 == full_name.size()) {
       continue;
@@ -145,7 +143,7 @@ Findings GitHubSource::collect(const std::string& username, const Window& window
     const std::string repo_name = full_name.substr(slash + 1);
     const std::string label = "commits (" + full_name + ")";
     const std::vector<json> commits = objects_of(guard, label, guard.safe(label, [&] {
-      return _get_commits(owner, repo_name, username, iso_since, iso_until);
+      return client_.commits(owner, repo_name, username, iso_since, iso_until);
     }));
     for (const json& commit : commits) {
       all_commits.push_back({commit_date(commit), commit_entry(full_name, commit)});
@@ -165,8 +163,8 @@ Findings GitHubSource::collect(const std::string& username, const Window& window
     guard.add_warning("commits: listed for " + std::to_string(MAX_COMMIT_LISTINGS) + " of " +
                       std::to_string(active_repos.size()) + " active repositories");
   }
-  if (!_token || _token->empty()) {
-    guard.add_warning_first(missing_token_warning(_root));
+  if (!token_ || token_->empty()) {
+    guard.add_warning_first(missing_token_warning(root_));
   }
   return Findings{
       .sections = {{"Pull requests authored", std::move(authored)},

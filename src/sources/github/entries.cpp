@@ -1,7 +1,6 @@
 #include <sources/github/entries.hpp>
 #include <sources/toolkit/dates.hpp>
 #include <sources/toolkit/fields.hpp>
-#include <sources/toolkit/text.hpp>
 #include <util/text.hpp>
 
 #include <cstddef>
@@ -15,32 +14,17 @@ namespace {
 
 constexpr std::size_t SHORT_SHA = 7;
 
-std::string text_or(const json& object, std::string_view key, const json& fallback) {
-  return display(default_if_missing(object, key, fallback));
-}
-
-OptionalDateTime date_field(const json& object, std::string_view key) {
-  return parse_json_timestamp(default_if_missing(object, key, nullptr));
-}
-
 std::string state_of(const json& hit) { return text_or(hit, "state", "unknown"); }
 
 std::string title_of(const json& hit) { return text_or(hit, "title", "(untitled)"); }
 
-// Only a text names a commit; the shown form of anything else is no sha.
-std::string full_sha(const json& commit) {
-  const json sha = default_if_missing(commit, "sha", "");
-  return sha.is_string() ? sha.get<std::string>() : std::string();
-}
+std::string full_sha(const json& commit) { return text_field(commit, "sha").value_or(""); }
 
 // The full name of the repository a search hit is in, from the end of its
 // API address: ".../repos/{owner}/{name}".
 std::string repository_of(const json& hit) {
-  const json address = default_if_missing(hit, "repository_url", "");
-  if (!address.is_string()) {
-    return "";
-  }
-  const std::string_view text = address.get_ref<const std::string&>();
+  const std::string address = text_field(hit, "repository_url").value_or("");
+  const std::string_view text = address;
   constexpr std::string_view marker = "/repos/";
   const auto at = text.rfind(marker);
   if (at == std::string_view::npos) {
@@ -61,7 +45,7 @@ EntryData hit_data(EntryKind kind, const json& hit) {
                    .title = title_of(hit),
                    .url = text_or(hit, "html_url", ""),
                    .repository = repository_of(hit),
-                   .number = whole_number(default_if_missing(hit, "number", nullptr)),
+                   .number = number_field(hit, "number"),
                    .state = text_or(hit, "state", nullptr)};
 }
 
@@ -70,7 +54,7 @@ std::string message_line(const json& commit) {
   if (is_empty_value(message)) {
     return "(no message)";
   }
-  return first_line(display(message));
+  return util::first_line(display(message));
 }
 
 } // namespace

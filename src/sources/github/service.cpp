@@ -15,7 +15,7 @@ void use_found_token(GitHubOptions& options, std::optional<std::string> token) {
 
 void token_from_variable(GitHubOptions& options,
                          const std::string& variable,
-                         const VariableLookup& env) {
+                         const system::Environment& env) {
   use_found_token(options, env(variable));
 }
 

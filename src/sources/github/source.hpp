@@ -1,8 +1,8 @@
 #pragma once
 
-#include <net/http_client.hpp>
+#include <sources/github/client.hpp>
 #include <sources/source.hpp>
-#include <sources/toolkit/environment.hpp>
+#include <system/environment.hpp>
 
 #include <nlohmann/json.hpp>
 
@@ -18,15 +18,7 @@ struct GitHubOptions {
   std::string api_url = "https://api.github.com";
   // How long `gh auth token` may take before it is given up on.
   std::chrono::milliseconds gh_timeout{5'000};
-  Environment environment = env_var;
-};
-
-// What one search request gives: the hits of its only page (nothing when the
-// service sends `items` as null) and how many the service counted in all
-// (nothing when it does not say).
-struct SearchPage {
-  std::optional<nlohmann::json> items;
-  std::optional<std::size_t> total_count;
+  system::Environment environment = system::env_var;
 };
 
 class GitHubSource : public ActivitySource {
@@ -39,19 +31,10 @@ public:
   Findings collect(const std::string& username, const Window& window) override;
 
 private:
-  // The first page of one search.
-  SearchPage _search_issues(const std::string& query);
-  nlohmann::json _get_user_repos(const std::string& username);
-  nlohmann::json _get_commits(const std::string& owner,
-                              const std::string& repo,
-                              const std::string& author,
-                              const std::string& since_iso,
-                              const std::string& until_iso);
-
   // The API root, without trailing slashes.
-  std::string _root;
-  std::optional<std::string> _token;
-  net::HttpClient _client;
+  std::string root_;
+  std::optional<std::string> token_;
+  Client client_;
 };
 
 } // namespace plovrin::sources::github

@@ -39,7 +39,7 @@ std::optional<std::vector<std::string>> gh_arguments(std::string_view root) {
 }
 
 std::optional<std::string> discover_token(std::string_view root,
-                                          const Environment& environment,
+                                          const system::Environment& environment,
                                           std::chrono::milliseconds gh_timeout) {
   for (const std::string_view name : token_variables(root)) {
     if (auto from_env = environment(std::string(name)); from_env && !from_env->empty()) {

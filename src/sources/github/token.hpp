@@ -1,7 +1,7 @@
 #pragma once
 
 #include <sources/github/source.hpp>
-#include <sources/toolkit/environment.hpp>
+#include <system/environment.hpp>
 
 #include <array>
 #include <chrono>
@@ -33,7 +33,7 @@ std::optional<std::vector<std::string>> gh_arguments(std::string_view root);
 // output of `gh auth token` (trimmed), else nothing. A missing `gh`, one that
 // fails or one that takes longer than `gh_timeout` gives nothing, silently.
 std::optional<std::string> discover_token(std::string_view root,
-                                          const Environment& environment,
+                                          const system::Environment& environment,
                                           std::chrono::milliseconds gh_timeout);
 
 // The `--token` value when given and not empty, else what discovery finds

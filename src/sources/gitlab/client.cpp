@@ -49,10 +49,10 @@ std::string iso_utc(DateTime dt) {
 }
 
 Client::Client(const std::string& base_url, const std::optional<std::string>& token)
-    : _http(client_options(base_url, token)) {}
+    : http_(client_options(base_url, token)) {}
 
 net::Response Client::get(const std::string& path, const net::Query& params) {
-  return _http.get(path, params);
+  return http_.get(path, params);
 }
 
 Listing Client::paginate(const std::string& path, const net::Query& params, Keep keep) {
@@ -84,7 +84,7 @@ Listing Client::paginate(const std::string& path, const net::Query& params, Keep
 
 const json& Client::project(const json& project_id) {
   const std::string id = display(project_id);
-  if (const auto cached = _projects.find(id); cached != _projects.end()) {
+  if (const auto cached = projects_.find(id); cached != projects_.end()) {
     return cached->second;
   }
   json project = json::object();
@@ -94,7 +94,7 @@ const json& Client::project(const json& project_id) {
   } catch (const Failure&) {
     project = json::object();
   }
-  return _projects.emplace(id, std::move(project)).first->second;
+  return projects_.emplace(id, std::move(project)).first->second;
 }
 
 std::string event_target_url(Client& client, const json& event) {

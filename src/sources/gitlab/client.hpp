@@ -52,9 +52,9 @@ public:
   const nlohmann::json& project(const nlohmann::json& project_id);
 
 private:
-  net::HttpClient _http;
+  net::HttpClient http_;
   // Keyed by the id as it goes into the request path.
-  std::map<std::string, nlohmann::json> _projects;
+  std::map<std::string, nlohmann::json> projects_;
 };
 
 // The web address of the merge request or issue an event is about; empty

@@ -3,12 +3,12 @@
 #include <sources/gitlab/entries.hpp>
 #include <sources/gitlab/failure_description.hpp>
 #include <sources/gitlab/source.hpp>
+#include <sources/gitlab/token.hpp>
 #include <sources/toolkit/dates.hpp>
 #include <sources/toolkit/fields.hpp>
 #include <sources/toolkit/guard.hpp>
 #include <sources/toolkit/listing.hpp>
 #include <sources/toolkit/merge.hpp>
-#include <sources/toolkit/text.hpp>
 #include <util/text.hpp>
 
 #include <array>
@@ -35,10 +35,7 @@ constexpr std::array<IssueQuery, 2> ISSUE_QUERIES{{
 
 // A `username` that is missing or not a text counts as the empty text, so it
 // matches no real name.
-std::string username_of(const json& user) {
-  const auto found = user.find("username");
-  return found != user.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
+std::string username_of(const json& user) { return text_field(user, "username").value_or(""); }
 
 // An empty object or an empty text: an answer without users in it.
 bool holds_nothing(const json& body) {
@@ -53,7 +50,7 @@ UnexpectedResponse unexpected_answer(const std::string& what) {
 } // namespace
 
 json GitLabSource::get_user(const std::string& username) {
-  const net::Response response = _client.get("/users", {{"username", username}});
+  const net::Response response = client_.get("/users", {{"username", username}});
   const json body = net::parse_json(response.body);
   const std::string wanted = util::lower_case(username);
   if (body.is_array()) {
@@ -68,8 +65,8 @@ json GitLabSource::get_user(const std::string& username) {
   } else if (!holds_nothing(body)) {
     throw unexpected_answer(std::string("a JSON ") + body.type_name() + " instead of a list");
   }
-  throw LookupFailure("no GitLab user named " + sources::quoted(username) + " on " +
-                      without_password(_base_url));
+  throw LookupFailure("no GitLab user named " + util::quoted(username) + " on " +
+                      without_password(base_url_));
 }
 
 Findings GitLabSource::collect(const std::string& username, const Window& window) {
@@ -77,7 +74,7 @@ Findings GitLabSource::collect(const std::string& username, const Window& window
   const json user = get_user(username);
   const json id = default_if_missing(user, "id", nullptr);
   if (id.is_null()) {
-    throw LookupFailure("GitLab returned no id for user " + sources::quoted(username));
+    throw LookupFailure("GitLab returned no id for user " + util::quoted(username));
   }
   const std::string user_id = display(id);
   const std::string since_text = iso_utc(since);
@@ -100,7 +97,7 @@ Findings GitLabSource::collect(const std::string& username, const Window& window
 
   std::vector<ActivityEntry> merge_requests;
   const auto authored = listed("MRs authored", [&] {
-    return _client.paginate("/merge_requests",
+    return client_.paginate("/merge_requests",
                             {{"scope", "all"},
                              {"author_id", user_id},
                              {"created_after", since_text},
@@ -117,15 +114,14 @@ Findings GitLabSource::collect(const std::string& username, const Window& window
   // a day more on each side and test the exact window here.
   constexpr auto day = std::chrono::hours(24);
   auto events = listed("events", [&] {
-    return _client.paginate(
+    return client_.paginate(
         "/users/" + net::encode_path_segment(user_id) + "/events",
         {{"after", date_text(since - day)}, {"before", date_text(until + day)}, {"sort", "desc"}},
         event_essentials);
   });
   std::vector<json> kept;
   for (json& event : events) {
-    if (in_window(
-            parse_json_timestamp(default_if_missing(event, "created_at", nullptr)), since, until)) {
+    if (in_window(date_field(event, "created_at"), since, until)) {
       kept.push_back(std::move(event));
     }
   }
@@ -133,9 +129,9 @@ Findings GitLabSource::collect(const std::string& username, const Window& window
   std::vector<ActivityEntry> pushes;
   for (const json& event : kept) {
     const json project_id = default_if_empty(event, "project_id", 0);
-    const std::string path = project_path(_client.project(project_id), event);
+    const std::string path = project_path(client_.project(project_id), event);
     if (is_merge_request_approval(event)) {
-      approvals.push_back(approval_entry(event, path, event_target_url(_client, event)));
+      approvals.push_back(approval_entry(event, path, event_target_url(client_, event)));
     } else if (is_push(default_if_missing(event, "action_name", nullptr))) {
       pushes.push_back(push_entry(event, path));
     }
@@ -145,7 +141,7 @@ Findings GitLabSource::collect(const std::string& username, const Window& window
   for (const IssueQuery& query : ISSUE_QUERIES) {
     const std::string field = query.date_field;
     const auto issues = listed("issues (" + std::string(query.role) + ")", [&] {
-      return _client.paginate("/issues",
+      return client_.paginate("/issues",
                               {{"scope", "all"},
                                {query.filter, user_id},
                                {field + "_after", since_text},
@@ -165,8 +161,8 @@ Findings GitLabSource::collect(const std::string& username, const Window& window
   for (std::string& note : cut_short) {
     guard.add_warning(std::move(note));
   }
-  if (!_token) {
-    guard.add_warning_first(missing_token_warning(host_of(_base_url), _token_note));
+  if (!token_) {
+    guard.add_warning_first(missing_token_warning(host_of(base_url_), token_note_));
   }
   return Findings{{{"Merge requests authored", std::move(merge_requests)},
                    {"Merge requests approved", std::move(approvals)},

@@ -1,7 +1,7 @@
 #include <sources/gitlab/entries.hpp>
 #include <sources/toolkit/dates.hpp>
 #include <sources/toolkit/fields.hpp>
-#include <sources/toolkit/text.hpp>
+#include <util/text.hpp>
 
 #include <optional>
 #include <utility>
@@ -16,18 +16,6 @@ namespace {
 std::string full_reference(const json& item) {
   const json references = default_if_empty(item, "references", json::object());
   return display(default_if_missing(references, "full", ""));
-}
-
-std::string text_or(const json& item, std::string_view key, const json& fallback) {
-  return display(default_if_missing(item, key, fallback));
-}
-
-OptionalDateTime timestamp(const json& item, std::string_view key) {
-  return parse_json_timestamp(default_if_missing(item, key, nullptr));
-}
-
-std::optional<long long> number_of(const json& item, std::string_view key) {
-  return whole_number(default_if_missing(item, key, nullptr));
 }
 
 // The project path of a full reference, before its last `mark`:
@@ -61,7 +49,7 @@ ActivityEntry merge_request_entry(const json& merge_request) {
   const bool merged = !is_empty_value(default_if_missing(merge_request, "merged_at", nullptr));
   const std::string title = text_or(merge_request, "title", "(untitled)");
   const std::string reference = full_reference(merge_request);
-  const OptionalDateTime created = timestamp(merge_request, "created_at");
+  const OptionalDateTime created = date_field(merge_request, "created_at");
   const std::string url = text_or(merge_request, "web_url", "");
   return make_entry(
       {
@@ -70,14 +58,14 @@ ActivityEntry merge_request_entry(const json& merge_request) {
           .url = url,
           .date = created,
           .repository = project_of(reference, '!'),
-          .number = number_of(merge_request, "iid"),
+          .number = number_field(merge_request, "iid"),
           .state = merged ? "merged" : text_or(merge_request, "state", nullptr),
       },
       {"[" + (merged ? "merged" : text_or(merge_request, "state", "unknown")) + "] !" +
            text_or(merge_request, "iid", "?") + " " + title,
        reference,
        join_facts({"created " + fmt_date(created),
-                   "merged " + fmt_date(timestamp(merge_request, "merged_at"))}),
+                   "merged " + fmt_date(date_field(merge_request, "merged_at"))}),
        url});
 }
 
@@ -102,7 +90,7 @@ bool is_merge_request_approval(const json& event) {
 
 ActivityEntry approval_entry(const json& event, const std::string& path, const std::string& link) {
   const std::string title = text_or(event, "target_title", "(untitled)");
-  const OptionalDateTime approved = timestamp(event, "created_at");
+  const OptionalDateTime approved = date_field(event, "created_at");
   return make_entry(
       {
           .kind = EntryKind::approval,
@@ -110,7 +98,7 @@ ActivityEntry approval_entry(const json& event, const std::string& path, const s
           .url = link,
           .date = approved,
           .repository = known_path(path),
-          .number = number_of(event, "target_iid"),
+          .number = number_field(event, "target_iid"),
       },
       {title, join_facts({path, "approved " + fmt_date(approved)}), link});
 }
@@ -118,8 +106,8 @@ ActivityEntry approval_entry(const json& event, const std::string& path, const s
 ActivityEntry push_entry(const json& event, const std::string& path) {
   const json push = default_if_empty(event, "push_data", json::object());
   const std::string title =
-      first_line(display(default_if_empty(push, "commit_title", "(no message)")));
-  const OptionalDateTime pushed = timestamp(event, "created_at");
+      util::first_line(display(default_if_empty(push, "commit_title", "(no message)")));
+  const OptionalDateTime pushed = date_field(event, "created_at");
   const bool to_branch = default_if_missing(push, "ref_type", nullptr) == "branch";
   return make_entry(
       {
@@ -129,7 +117,7 @@ ActivityEntry push_entry(const json& event, const std::string& path) {
           .repository = known_path(path),
           .branch = to_branch ? text_or(push, "ref", nullptr) : std::string(),
           .sha = text_or(push, "commit_to", nullptr),
-          .commits = number_of(push, "commit_count"),
+          .commits = number_field(push, "commit_count"),
       },
       {path + ": " + title,
        join_facts({text_or(push, "ref_type", "") + " " + text_or(push, "ref", "?"),
@@ -141,12 +129,12 @@ std::string issue_key(const json& issue) { return text_or(issue, "web_url", "");
 
 IssueRecord issue_record(const json& issue) {
   return IssueRecord{.ref = full_reference(issue),
-                     .number = number_of(issue, "iid"),
+                     .number = number_field(issue, "iid"),
                      .title = text_or(issue, "title", "(untitled)"),
                      .url = issue_key(issue),
                      .state = text_or(issue, "state", nullptr),
-                     .created = timestamp(issue, "created_at"),
-                     .updated = timestamp(issue, "updated_at")};
+                     .created = date_field(issue, "created_at"),
+                     .updated = date_field(issue, "updated_at")};
 }
 
 ActivityEntry issue_entry(const IssueRecord& issue, const RoleSet& roles) {

@@ -10,7 +10,7 @@ namespace {
 // can name it.
 void token_from_variable(GitLabOptions& options,
                          const std::string& variable,
-                         const VariableLookup& /*env*/) {
+                         const system::Environment& /*env*/) {
   options.token_env = variable;
 }
 

@@ -5,11 +5,11 @@
 namespace plovrin::sources::gitlab {
 
 GitLabSource::GitLabSource(GitLabOptions options)
-    : _base_url(net::without_trailing_slashes(options.url)),
-      _token(options.token && !options.token->empty()
+    : base_url_(net::without_trailing_slashes(options.url)),
+      token_(options.token && !options.token->empty()
                  ? options.token
-                 : discover_token(_base_url, options.token_env, options.environment)),
-      _token_note(token_env_note(options.token_env, options.environment)),
-      _client(_base_url, _token) {}
+                 : discover_token(base_url_, options.token_env, options.environment)),
+      token_note_(token_env_note(options.token_env, options.environment)),
+      client_(base_url_, token_) {}
 
 } // namespace plovrin::sources::gitlab

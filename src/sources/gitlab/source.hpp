@@ -2,7 +2,7 @@
 
 #include <sources/gitlab/client.hpp>
 #include <sources/source.hpp>
-#include <sources/toolkit/environment.hpp>
+#include <system/environment.hpp>
 
 #include <nlohmann/json.hpp>
 
@@ -18,7 +18,7 @@ struct GitLabOptions {
   std::string url = PUBLIC_URL;
   std::optional<std::string> token;
   std::optional<std::string> token_env;
-  Environment environment = env_var;
+  system::Environment environment = system::env_var;
 };
 
 // One person's activity on one GitLab instance, through the REST API v4.
@@ -35,16 +35,16 @@ public:
   nlohmann::json get_user(const std::string& username);
 
   // The instance's address, without trailing slashes.
-  const std::string& base_url() const { return _base_url; }
+  const std::string& base_url() const { return base_url_; }
   // The given token when not empty, else the one found in the environment.
-  const std::optional<std::string>& token() const { return _token; }
+  const std::optional<std::string>& token() const { return token_; }
 
 private:
-  std::string _base_url;
-  std::optional<std::string> _token;
+  std::string base_url_;
+  std::optional<std::string> token_;
   // Why the variable named by --token-env gave no token, for the warning.
-  std::optional<std::string> _token_note;
-  Client _client;
+  std::optional<std::string> token_note_;
+  Client client_;
 };
 
 } // namespace plovrin::sources::gitlab

@@ -9,7 +9,8 @@ namespace {
 
 constexpr const char* GITLAB_TOKEN = "GITLAB_TOKEN";
 
-std::optional<std::string> token_in(const Environment& environment, const std::string& name) {
+std::optional<std::string> token_in(const system::Environment& environment,
+                                    const std::string& name) {
   auto value = environment(name);
   return value && !value->empty() ? value : std::nullopt;
 }
@@ -28,14 +29,14 @@ std::optional<std::string> token_variable_for(std::string_view host) {
   return util::upper_case(label) + "_TOKEN";
 }
 
-std::string gitlab_token_host(const Environment& environment) {
+std::string gitlab_token_host(const system::Environment& environment) {
   const auto named = environment("GITLAB_HOST");
   return named && !named->empty() ? host_of(*named) : PUBLIC_HOST;
 }
 
 std::optional<std::string> discover_token(const std::string& base_url,
                                           const std::optional<std::string>& token_env,
-                                          const Environment& environment) {
+                                          const system::Environment& environment) {
   if (names_a_variable(token_env)) {
     if (auto chosen = token_in(environment, *token_env)) {
       return chosen;
@@ -55,8 +56,19 @@ std::optional<std::string> discover_token(const std::string& base_url,
   return std::nullopt;
 }
 
+std::string missing_token_warning(std::string_view host,
+                                  const std::optional<std::string>& token_env_note) {
+  const auto derived = token_variable_for(host);
+  const std::string suggested = derived && *derived != GITLAB_TOKEN
+                                    ? *derived + " or " + GITLAB_TOKEN
+                                    : std::string(GITLAB_TOKEN);
+  const std::string warning = "no GitLab token found (set " + suggested +
+                              "); unauthenticated access is heavily rate-limited";
+  return token_env_note ? warning + "; --token-env: " + *token_env_note : warning;
+}
+
 std::optional<std::string> token_env_note(const std::optional<std::string>& token_env,
-                                          const Environment& environment) {
+                                          const system::Environment& environment) {
   if (!names_a_variable(token_env)) {
     return std::nullopt;
   }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sources/toolkit/environment.hpp>
+#include <system/environment.hpp>
 
 #include <optional>
 #include <string>
@@ -14,7 +14,7 @@ std::optional<std::string> token_variable_for(std::string_view host);
 
 // The host GITLAB_TOKEN belongs to: the one GITLAB_HOST names (a host or an
 // address), gitlab.com when it is unset or empty; in lower case.
-std::string gitlab_token_host(const Environment& environment);
+std::string gitlab_token_host(const system::Environment& environment);
 
 // The first token that is set and not empty among: the variable named by
 // `token_env` (the person chose it, so it goes wherever they point it), the
@@ -22,11 +22,16 @@ std::string gitlab_token_host(const Environment& environment);
 // on the host it belongs to. A token never goes to a host it was not meant for.
 std::optional<std::string> discover_token(const std::string& base_url,
                                           const std::optional<std::string>& token_env,
-                                          const Environment& environment);
+                                          const system::Environment& environment);
 
 // Why the variable named by `token_env` gave no token: "NAME is not set" or
 // "NAME is empty"; nothing when none was named or it holds a token.
 std::optional<std::string> token_env_note(const std::optional<std::string>& token_env,
-                                          const Environment& environment);
+                                          const system::Environment& environment);
+
+// The first warning of a run without a token, naming the variables to set
+// and, when there is one, why the variable named by --token-env gave none.
+std::string missing_token_warning(std::string_view host,
+                                  const std::optional<std::string>& token_env_note);
 
 } // namespace plovrin::sources::gitlab

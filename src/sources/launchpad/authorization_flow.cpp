@@ -4,7 +4,7 @@
 #include <sources/launchpad/authorization_flow.hpp>
 #include <sources/launchpad/credentials.hpp>
 #include <sources/source.hpp>
-#include <sources/toolkit/browser.hpp>
+#include <system/browser.hpp>
 
 #include <map>
 #include <ostream>
@@ -70,7 +70,7 @@ AccessToken authorize(const std::string& web_root,
             "it:\n\n    "
          << address << "\n\n"
          << "Waiting for the authorisation (at most 15 minutes)..." << std::endl;
-  open_in_browser(address, interaction.environment, timing.browser);
+  system::open_in_browser(address, interaction.environment, timing.browser);
 
   net::Request exchange;
   exchange.method = "POST";

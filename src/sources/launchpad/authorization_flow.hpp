@@ -1,8 +1,8 @@
 #pragma once
 
 #include <sources/launchpad/oauth.hpp>
-#include <sources/toolkit/environment.hpp>
-#include <sources/toolkit/terminal.hpp>
+#include <system/environment.hpp>
+#include <system/terminal.hpp>
 
 #include <chrono>
 #include <functional>
@@ -23,8 +23,8 @@ struct FlowTiming {
 // whether a browser can show the address, and the pace of the wait.
 struct Interaction {
   std::reference_wrapper<std::ostream> prompt = std::cerr;
-  TerminalCheck is_terminal = standard_streams_are_terminals;
-  Environment environment = env_var;
+  system::TerminalCheck is_terminal = system::standard_streams_are_terminals;
+  system::Environment environment = system::env_var;
   FlowTiming timing;
 };
 

@@ -3,6 +3,7 @@
 #include <net/url.hpp>
 #include <sources/launchpad/client.hpp>
 #include <sources/source.hpp>
+#include <sources/toolkit/fields.hpp>
 
 #include <set>
 
@@ -67,29 +68,30 @@ net::Response WebService::send(const std::string& url, const net::Query& query) 
   return http_.send(request);
 }
 
-std::optional<Entry> WebService::person(const std::string& name) {
+std::optional<Resource> WebService::person(const std::string& name) {
   const std::string url = root_.versioned + "~" + net::encode_path_segment(name);
   const auto response = send(url, {});
   if (response.status == 404) {
     return std::nullopt;
   }
   net::require_success(response);
-  return Entry(net::parse_json(response.body), url, *this);
+  return Resource(net::parse_json(response.body), url, *this);
 }
 
-Entry WebService::git_repositories() {
-  return Entry(nlohmann::json::object(), root_.versioned + "+git", *this);
+Resource WebService::git_repositories() {
+  return Resource(nlohmann::json::object(), root_.versioned + "+git", *this);
 }
 
-std::vector<Entry>
-WebService::call(const Entry& resource, const std::string& operation, const Arguments& arguments) {
+std::vector<Resource> WebService::call(const Resource& resource,
+                                       const std::string& operation,
+                                       const Arguments& arguments) {
   net::Query query{{"ws.op", operation}};
   for (const auto& [name, value] : arguments) {
     query.emplace_back(name, encode_argument(name, value));
   }
   query.emplace_back("ws.size", LARGEST_PAGE);
 
-  std::vector<Entry> entries;
+  std::vector<Resource> entries;
   std::set<std::string> visited;
   std::string url = resource.location();
   for (;;) {
@@ -98,9 +100,7 @@ WebService::call(const Entry& resource, const std::string& operation, const Argu
       throw unexpected("a collection page without entries");
     }
     for (auto& item : page["entries"]) {
-      const auto self = item.is_object() ? item.find("self_link") : item.end();
-      std::string location =
-          self != item.end() && self->is_string() ? self->get<std::string>() : "";
+      std::string location = text_field(item, "self_link").value_or("");
       entries.emplace_back(std::move(item), std::move(location), *this);
     }
     const auto next = page.find("next_collection_link");
@@ -116,7 +116,7 @@ WebService::call(const Entry& resource, const std::string& operation, const Argu
   }
 }
 
-Entry WebService::fetch(const std::string& url) {
+Resource WebService::fetch(const std::string& url) {
   auto cached = objects_.find(url);
   if (cached == objects_.end()) {
     const auto response = net::require_success(send(url, {}));
@@ -125,7 +125,7 @@ Entry WebService::fetch(const std::string& url) {
             .emplace(url, std::make_shared<const nlohmann::json>(net::parse_json(response.body)))
             .first;
   }
-  return Entry(cached->second, url, *this);
+  return Resource(cached->second, url, *this);
 }
 
 } // namespace plovrin::sources::launchpad

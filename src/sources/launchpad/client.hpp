@@ -1,8 +1,8 @@
 #pragma once
 
 #include <net/http_client.hpp>
-#include <sources/launchpad/entry.hpp>
 #include <sources/launchpad/oauth.hpp>
+#include <sources/launchpad/resource.hpp>
 #include <sources/launchpad/service_root.hpp>
 
 #include <nlohmann/json.hpp>
@@ -34,17 +34,17 @@ public:
   WebService& operator=(const WebService&) = delete;
 
   // The person `name` of the `people` collection; nothing when there is none.
-  std::optional<Entry> person(const std::string& name);
+  std::optional<Resource> person(const std::string& name);
 
   // The `git_repositories` collection, on which its operations are called.
-  Entry git_repositories();
+  Resource git_repositories();
 
-  // Every entry that the named GET operation `operation` of `resource` returns.
-  std::vector<Entry>
-  call(const Entry& resource, const std::string& operation, const Arguments& arguments);
+  // Every object that the named GET operation `operation` of `resource` returns.
+  std::vector<Resource>
+  call(const Resource& resource, const std::string& operation, const Arguments& arguments);
 
   // The object at `url`, read once per run.
-  Entry fetch(const std::string& url);
+  Resource fetch(const std::string& url);
 
 private:
   net::Response send(const std::string& url, const net::Query& query);

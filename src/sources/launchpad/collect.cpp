@@ -45,16 +45,16 @@ template <std::size_t N> nlohmann::json json_list(const std::array<const char*, 
 }
 
 // The entry a bug task leads to; nothing when it has none.
-std::optional<Entry> bug_of(const Entry& task) {
-  auto value = _attr(task, "bug");
-  if (!value || !std::holds_alternative<Entry>(value->content)) {
+std::optional<Resource> bug_of(const Resource& task) {
+  auto value = task.attribute("bug");
+  if (!value || !std::holds_alternative<Resource>(value->content)) {
     return std::nullopt;
   }
-  return std::get<Entry>(std::move(value->content));
+  return std::get<Resource>(std::move(value->content));
 }
 
-std::string bug_key(const Entry& bug, const BugRef& record) {
-  if (auto link = _attr_str(bug, "web_link")) {
+std::string bug_key(const Resource& bug, const BugRef& record) {
+  if (auto link = text_attribute(bug, "web_link")) {
     return *link;
   }
   if (record.bug_id) {
@@ -66,7 +66,7 @@ std::string bug_key(const Entry& bug, const BugRef& record) {
 
 // The label of the reads of one item found by `query`: when they fail, that
 // item alone is left out.
-std::string item_label(const std::string& query, const std::string& what, const Entry& item) {
+std::string item_label(const std::string& query, const std::string& what, const Resource& item) {
   return query + ": " + what + " " + item.location();
 }
 
@@ -74,76 +74,79 @@ std::string item_label(const std::string& query, const std::string& what, const 
 
 Findings LaunchpadSource::collect(const std::string& username, const Window& window) {
   const auto [since, until] = window;
-  const Entry person = get_person(username);
-  const auto link = _attr_str(person, "self_link");
+  const Resource person = get_person(username);
+  const auto link = text_attribute(person, "self_link");
   const nlohmann::json person_link = link ? nlohmann::json(*link) : nlohmann::json(nullptr);
   const std::string since_text = iso_text(since);
   const std::string until_text = iso_text(until);
   Guard guard(describe_launchpad_failure);
-  const auto _in_window = [&](const OptionalDateTime& value) {
+  const auto within_window = [&](const OptionalDateTime& value) {
     return in_window(value, since, until);
   };
 
   std::vector<plovrin::ActivityEntry> authored;
   if (const auto proposals = guard.safe("merge proposals", [&] {
-        return getMergeProposals(*_lp,
-                                 person,
-                                 {{"created_since", since_text},
-                                  {"created_before", until_text},
-                                  {"status", json_list(MP_STATUSES)}});
+        return get_merge_proposals(*web_service_,
+                                   person,
+                                   {{"created_since", since_text},
+                                    {"created_before", until_text},
+                                    {"status", json_list(MERGE_PROPOSAL_STATUSES)}});
       })) {
-    for (const Entry& item : *proposals) {
+    for (const Resource& item : *proposals) {
       const auto read = guard.safe(item_label("merge proposals", "merge proposal", item),
-                                   [&] { return _mp_from(item); });
+                                   [&] { return read_merge_proposal(item); });
       if (!read) {
         continue;
       }
       const MergeProposal& proposal = *read;
-      authored.push_back(mp_entry(proposal,
-                                  EntryKind::merge_proposal,
-                                  proposal.date_created,
-                                  join_facts({"created " + fmt_date(proposal.date_created),
-                                              "merged " + fmt_date(proposal.date_merged)})));
+      authored.push_back(
+          merge_proposal_entry(proposal,
+                               EntryKind::merge_proposal,
+                               proposal.date_created,
+                               join_facts({"created " + fmt_date(proposal.date_created),
+                                           "merged " + fmt_date(proposal.date_merged)})));
     }
   }
 
   std::vector<plovrin::ActivityEntry> requested;
   std::vector<plovrin::ActivityEntry> reviewed;
   if (const auto proposals = guard.safe("review requests", [&] {
-        return getRequestedReviews(*_lp, person, {{"status", json_list(MP_STATUSES)}});
+        return get_requested_reviews(
+            *web_service_, person, {{"status", json_list(MERGE_PROPOSAL_STATUSES)}});
       })) {
-    for (const Entry& item : *proposals) {
+    for (const Resource& item : *proposals) {
       const auto read = guard.safe(item_label("review requests", "merge proposal", item),
-                                   [&] { return _mp_from(item); });
+                                   [&] { return read_merge_proposal(item); });
       if (!read) {
         continue;
       }
       const MergeProposal& proposal = *read;
-      if (_in_window(proposal.date_review_requested)) {
-        requested.push_back(mp_entry(proposal,
-                                     EntryKind::review_request,
-                                     proposal.date_review_requested,
-                                     "requested " + fmt_date(proposal.date_review_requested)));
+      if (within_window(proposal.date_review_requested)) {
+        requested.push_back(
+            merge_proposal_entry(proposal,
+                                 EntryKind::review_request,
+                                 proposal.date_review_requested,
+                                 "requested " + fmt_date(proposal.date_review_requested)));
       }
-      if (_in_window(proposal.date_reviewed)) {
-        reviewed.push_back(mp_entry(proposal,
-                                    EntryKind::review,
-                                    proposal.date_reviewed,
-                                    "reviewed " + fmt_date(proposal.date_reviewed)));
+      if (within_window(proposal.date_reviewed)) {
+        reviewed.push_back(merge_proposal_entry(proposal,
+                                                EntryKind::review,
+                                                proposal.date_reviewed,
+                                                "reviewed " + fmt_date(proposal.date_reviewed)));
       }
     }
   }
 
   std::vector<plovrin::ActivityEntry> repositories;
   if (const auto found = guard.safe("git repositories", [&] {
-        return getRepositories(*_lp,
-                               {{"target", person_link}, {"modified_since_date", since_text}});
+        return get_repositories(*web_service_,
+                                {{"target", person_link}, {"modified_since_date", since_text}});
       })) {
-    for (const Entry& item : *found) {
+    for (const Resource& item : *found) {
       const auto repository = guard.safe(item_label("git repositories", "git repository", item),
-                                         [&] { return _git_repo_from(item); });
+                                         [&] { return read_git_repository(item); });
       if (repository &&
-          (!repository->date_last_modified || _in_window(repository->date_last_modified))) {
+          (!repository->date_last_modified || within_window(repository->date_last_modified))) {
         repositories.push_back(repository_entry(*repository));
       }
     }
@@ -153,21 +156,22 @@ Findings LaunchpadSource::collect(const std::string& username, const Window& win
   const auto collect_bug_tasks = [&](const std::string& role, Arguments arguments) {
     arguments.emplace_back("status", json_list(BUG_TASK_STATUSES));
     const std::string label = "bugs (" + role + ")";
-    const auto tasks = guard.safe(label, [&] { return searchTasks(*_lp, person, arguments); });
+    const auto tasks =
+        guard.safe(label, [&] { return search_tasks(*web_service_, person, arguments); });
     if (!tasks) {
       return;
     }
-    for (const Entry& task : *tasks) {
+    for (const Resource& task : *tasks) {
       // A bug that cannot be read is left out alone; the other bugs stay.
       const auto found =
           guard.safe(label + ": bug link " + task.link("bug").value_or(""),
                      [&]() -> std::optional<std::pair<std::string, BugRef>> {
                        const auto bug = bug_of(task);
-                       if (!bug || !_in_window(_to_naive_utc(_attr(*bug, "date_last_updated")))) {
+                       if (!bug || !within_window(date_attribute(*bug, "date_last_updated"))) {
                          return std::nullopt;
                        }
-                       BugRef record = _bug_from(*bug, role);
-                       record.task = _task_from(task);
+                       BugRef record = read_bug(*bug, role);
+                       record.task = read_bug_task(task);
                        std::string key = bug_key(*bug, record);
                        return std::pair{std::move(key), std::move(record)};
                      });

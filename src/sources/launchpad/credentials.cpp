@@ -1,8 +1,7 @@
 #include <model/failure.hpp>
 #include <net/url.hpp>
 #include <sources/launchpad/credentials.hpp>
-#include <sources/toolkit/environment.hpp>
-#include <sources/toolkit/text.hpp>
+#include <system/environment.hpp>
 #include <util/config_directory.hpp>
 #include <util/text.hpp>
 
@@ -25,7 +24,7 @@ namespace {
 
 Failure store_failure(const std::string& what, const fs::path& path) {
   return Failure("CredentialsError",
-                 what + " " + sources::quoted(path.string()) + ": " + std::strerror(errno));
+                 what + " " + util::quoted(path.string()) + ": " + std::strerror(errno));
 }
 
 // The keys of the section "[1]"; other sections are ignored.
@@ -161,7 +160,7 @@ std::optional<AccessToken> load_credentials(const fs::path& path) {
   const auto secret = values.find("access_secret");
   if (token == values.end() || secret == values.end() || token->second.empty()) {
     throw Failure("CredentialsError",
-                  "the credentials file " + sources::quoted(path.string()) +
+                  "the credentials file " + util::quoted(path.string()) +
                       " holds no OAuth access token; remove it to authorise again");
   }
   const auto consumer = values.find("consumer_key");
@@ -169,7 +168,7 @@ std::optional<AccessToken> load_credentials(const fs::path& path) {
       consumer == values.end() ? "" : consumer->second, token->second, secret->second};
   if (!is_storable(access)) {
     throw Failure("CredentialsError",
-                  "the credentials file " + sources::quoted(path.string()) +
+                  "the credentials file " + util::quoted(path.string()) +
                       " holds a value that is not printable ASCII; remove it to authorise again");
   }
   return access;
@@ -203,7 +202,7 @@ void save_credentials(const fs::path& path, const AccessToken& access) {
 }
 
 fs::path default_credentials_path(const std::string& service_root) {
-  const auto directory = util::config_directory(env_var);
+  const auto directory = util::config_directory(system::env_var);
   if (!directory) {
     throw Failure("CredentialsError",
                   "neither XDG_CONFIG_HOME nor HOME is set; give --credentials-file");

@@ -1,6 +1,5 @@
 #include <sources/launchpad/entries.hpp>
 #include <sources/toolkit/dates.hpp>
-#include <sources/toolkit/text.hpp>
 #include <util/text.hpp>
 
 #include <utility>
@@ -10,11 +9,11 @@ namespace plovrin::sources::launchpad {
 namespace {
 
 // The first line of the trimmed commit message.
-std::string mp_title(const MergeProposal& proposal) {
+std::string merge_proposal_title(const MergeProposal& proposal) {
   constexpr const char* missing = "(no commit message)";
   const std::string message = util::trim(proposal.commit_message.value_or(missing));
   // A message of white space alone says no more than a missing one.
-  return message.empty() ? missing : first_line(message);
+  return message.empty() ? missing : util::first_line(message);
 }
 
 // A value as the service gave it: the stand-in shown for a missing one is no
@@ -25,21 +24,23 @@ std::string given(const std::string& value, const char* stand_in) {
 
 } // namespace
 
-std::string _fmt_mp(const MergeProposal& proposal) {
-  return "[" + proposal.queue_status + "] " + mp_title(proposal);
+std::string merge_proposal_headline(const MergeProposal& proposal) {
+  return "[" + proposal.queue_status + "] " + merge_proposal_title(proposal);
 }
 
-plovrin::ActivityEntry
-mp_entry(const MergeProposal& proposal, EntryKind kind, OptionalDateTime date, EntryLine dates) {
+plovrin::ActivityEntry merge_proposal_entry(const MergeProposal& proposal,
+                                            EntryKind kind,
+                                            OptionalDateTime date,
+                                            EntryLine dates) {
   return make_entry(
       {
           .kind = kind,
-          .title = mp_title(proposal),
+          .title = merge_proposal_title(proposal),
           .url = given(proposal.web_link, NO_LINK),
           .date = date,
           .status = given(proposal.queue_status, UNKNOWN_STATUS),
       },
-      {_fmt_mp(proposal), std::move(dates), proposal.web_link});
+      {merge_proposal_headline(proposal), std::move(dates), proposal.web_link});
 }
 
 plovrin::ActivityEntry repository_entry(const GitRepository& repository) {

@@ -10,13 +10,15 @@
 namespace plovrin::sources::launchpad {
 
 // "[{queue_status}] {first line of the trimmed commit message}".
-std::string _fmt_mp(const MergeProposal& proposal);
+std::string merge_proposal_headline(const MergeProposal& proposal);
 
 // A merge proposal as an entry of `kind` (authored, review requested or
 // reviewed): its headline, the dates that put it in the window and its link.
 // `date` is the one of those that selected it.
-plovrin::ActivityEntry
-mp_entry(const MergeProposal& proposal, EntryKind kind, OptionalDateTime date, EntryLine dates);
+plovrin::ActivityEntry merge_proposal_entry(const MergeProposal& proposal,
+                                            EntryKind kind,
+                                            OptionalDateTime date,
+                                            EntryLine dates);
 
 // A git repository: its name, default branch, last change and link.
 plovrin::ActivityEntry repository_entry(const GitRepository& repository);

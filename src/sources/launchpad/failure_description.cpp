@@ -1,7 +1,6 @@
 #include <net/errors.hpp>
 #include <sources/launchpad/failure_description.hpp>
 #include <sources/toolkit/guard.hpp>
-#include <sources/toolkit/text.hpp>
 #include <util/text.hpp>
 
 namespace plovrin::sources::launchpad {
@@ -28,7 +27,7 @@ std::string describe_launchpad_failure(const std::exception& failure) {
     return oops ? head + " " + *oops : head;
   }
   const std::string message = failure.what();
-  return kind + ": " + (message.empty() ? kind : first_line(message));
+  return kind + ": " + (message.empty() ? kind : util::first_line(message));
 }
 
 } // namespace plovrin::sources::launchpad

@@ -15,12 +15,12 @@ OptionalDateTime argument_time(const Arguments& arguments, std::string_view name
 
 } // namespace
 
-std::vector<Entry>
-getMergeProposals(WebService& lp, const Entry& person, const Arguments& arguments) {
-  auto proposals = lp.call(person, "getMergeProposals", arguments);
+std::vector<Resource>
+get_merge_proposals(WebService& service, const Resource& person, const Arguments& arguments) {
+  auto proposals = service.call(person, "getMergeProposals", arguments);
   const auto since = argument_time(arguments, "created_since");
   const auto before = argument_time(arguments, "created_before");
-  std::erase_if(proposals, [&](const Entry& proposal) {
+  std::erase_if(proposals, [&](const Resource& proposal) {
     const auto created = proposal.attribute("date_created");
     if (!created || !std::holds_alternative<DateTime>(created->content)) {
       return false;
@@ -31,17 +31,18 @@ getMergeProposals(WebService& lp, const Entry& person, const Arguments& argument
   return proposals;
 }
 
-std::vector<Entry>
-getRequestedReviews(WebService& lp, const Entry& person, const Arguments& arguments) {
-  return lp.call(person, "getRequestedReviews", arguments);
+std::vector<Resource>
+get_requested_reviews(WebService& service, const Resource& person, const Arguments& arguments) {
+  return service.call(person, "getRequestedReviews", arguments);
 }
 
-std::vector<Entry> searchTasks(WebService& lp, const Entry& person, const Arguments& arguments) {
-  return lp.call(person, "searchTasks", arguments);
+std::vector<Resource>
+search_tasks(WebService& service, const Resource& person, const Arguments& arguments) {
+  return service.call(person, "searchTasks", arguments);
 }
 
-std::vector<Entry> getRepositories(WebService& lp, const Arguments& arguments) {
-  return lp.call(lp.git_repositories(), "getRepositories", arguments);
+std::vector<Resource> get_repositories(WebService& service, const Arguments& arguments) {
+  return service.call(service.git_repositories(), "getRepositories", arguments);
 }
 
 } // namespace plovrin::sources::launchpad

@@ -12,14 +12,15 @@ namespace plovrin::sources::launchpad {
 // and ignores `created_since` and `created_before`, so they are applied here:
 // a proposal is kept when its `date_created` lies in [created_since,
 // created_before) or is missing.
-std::vector<Entry>
-getMergeProposals(WebService& lp, const Entry& person, const Arguments& arguments);
+std::vector<Resource>
+get_merge_proposals(WebService& service, const Resource& person, const Arguments& arguments);
 
-std::vector<Entry>
-getRequestedReviews(WebService& lp, const Entry& person, const Arguments& arguments);
+std::vector<Resource>
+get_requested_reviews(WebService& service, const Resource& person, const Arguments& arguments);
 
-std::vector<Entry> searchTasks(WebService& lp, const Entry& person, const Arguments& arguments);
+std::vector<Resource>
+search_tasks(WebService& service, const Resource& person, const Arguments& arguments);
 
-std::vector<Entry> getRepositories(WebService& lp, const Arguments& arguments);
+std::vector<Resource> get_repositories(WebService& service, const Arguments& arguments);
 
 } // namespace plovrin::sources::launchpad

@@ -3,12 +3,8 @@
 
 namespace plovrin::sources::launchpad {
 
-std::optional<Value> _attr(const Entry& object, std::string_view name) {
-  return object.attribute(name);
-}
-
-std::optional<std::string> _attr_str(const Entry& object, std::string_view name) {
-  const auto value = _attr(object, name);
+std::optional<std::string> text_attribute(const Resource& object, std::string_view name) {
+  const auto value = object.attribute(name);
   if (!value) {
     return std::nullopt;
   }
@@ -18,7 +14,7 @@ std::optional<std::string> _attr_str(const Entry& object, std::string_view name)
   } else if (const auto* when = std::get_if<DateTime>(&value->content)) {
     text = iso_text(*when);
   } else {
-    text = std::get<Entry>(value->content).location();
+    text = std::get<Resource>(value->content).location();
   }
   if (text.empty()) {
     return std::nullopt;
@@ -26,8 +22,8 @@ std::optional<std::string> _attr_str(const Entry& object, std::string_view name)
   return text;
 }
 
-std::optional<long long> _attr_int(const Entry& object, std::string_view name) {
-  const auto value = _attr(object, name);
+std::optional<long long> number_attribute(const Resource& object, std::string_view name) {
+  const auto value = object.attribute(name);
   if (!value) {
     return std::nullopt;
   }
@@ -35,7 +31,8 @@ std::optional<long long> _attr_int(const Entry& object, std::string_view name) {
   return data ? whole_number(*data) : std::nullopt;
 }
 
-OptionalDateTime _to_naive_utc(const std::optional<Value>& value) {
+OptionalDateTime date_attribute(const Resource& object, std::string_view name) {
+  const auto value = object.attribute(name);
   if (!value) {
     return std::nullopt;
   }

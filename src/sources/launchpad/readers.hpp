@@ -1,7 +1,7 @@
 #pragma once
 
 #include <model/datetime.hpp>
-#include <sources/launchpad/entry.hpp>
+#include <sources/launchpad/resource.hpp>
 
 #include <optional>
 #include <string>
@@ -9,18 +9,14 @@
 
 namespace plovrin::sources::launchpad {
 
-// The attribute `name` of `object`, or nothing when it has none. Failures
-// while it is read (a linked object that cannot be fetched) pass through.
-std::optional<Value> _attr(const Entry& object, std::string_view name);
-
 // The attribute as text; nothing when it is missing or the empty text.
-std::optional<std::string> _attr_str(const Entry& object, std::string_view name);
+std::optional<std::string> text_attribute(const Resource& object, std::string_view name);
 
 // The attribute as a whole number: numbers are cut toward zero, texts must
 // hold a decimal whole number. Anything else gives nothing.
-std::optional<long long> _attr_int(const Entry& object, std::string_view name);
+std::optional<long long> number_attribute(const Resource& object, std::string_view name);
 
-// The date-time held by an attribute value; nothing for any other value.
-OptionalDateTime _to_naive_utc(const std::optional<Value>& value);
+// The date-time the attribute holds; nothing for any other value.
+OptionalDateTime date_attribute(const Resource& object, std::string_view name);
 
 } // namespace plovrin::sources::launchpad

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <model/datetime.hpp>
-#include <sources/launchpad/entry.hpp>
+#include <sources/launchpad/resource.hpp>
 #include <sources/toolkit/entries.hpp>
 
 #include <array>
@@ -11,7 +11,7 @@
 namespace plovrin::sources::launchpad {
 
 // The queue statuses of a merge proposal, as the service names them.
-inline constexpr std::array<const char*, 8> MP_STATUSES{
+inline constexpr std::array<const char*, 8> MERGE_PROPOSAL_STATUSES{
     "Work in progress",
     "Needs review",
     "Approved",
@@ -67,10 +67,10 @@ struct BugRef {
   BugTask task;
 };
 
-MergeProposal _mp_from(const Entry& proposal);
-GitRepository _git_repo_from(const Entry& repository);
-BugRef _bug_from(const Entry& bug, const std::string& role);
+MergeProposal read_merge_proposal(const Resource& proposal);
+GitRepository read_git_repository(const Resource& repository);
+BugRef read_bug(const Resource& bug, const std::string& role);
 // The task's own plain members: reading them makes no request.
-BugTask _task_from(const Entry& task);
+BugTask read_bug_task(const Resource& task);
 
 } // namespace plovrin::sources::launchpad

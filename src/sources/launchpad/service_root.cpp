@@ -1,7 +1,7 @@
 #include <model/failure.hpp>
 #include <net/url.hpp>
 #include <sources/launchpad/service_root.hpp>
-#include <sources/toolkit/text.hpp>
+#include <util/text.hpp>
 
 #include <map>
 
@@ -19,7 +19,7 @@ const std::map<std::string, std::string>& known_roots() {
 
 Failure bad_root(std::string_view root) {
   return Failure("InvalidServiceRoot",
-                 "the Launchpad service root " + sources::quoted(root) +
+                 "the Launchpad service root " + util::quoted(root) +
                      " is not an http or https address without query");
 }
 
@@ -33,7 +33,7 @@ ServiceRoot resolve_service_root(const std::string& service,
   } else if (const auto known = known_roots().find(service); known != known_roots().end()) {
     root = known->second;
   } else {
-    throw Failure("InvalidService", "unknown Launchpad service " + sources::quoted(service));
+    throw Failure("InvalidService", "unknown Launchpad service " + util::quoted(service));
   }
   const auto origin = net::parse_origin(root);
   if (!origin || origin->rest.find_first_of("?#") != std::string::npos) {

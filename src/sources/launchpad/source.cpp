@@ -2,51 +2,51 @@
 #include <sources/launchpad/client.hpp>
 #include <sources/launchpad/sign_in.hpp>
 #include <sources/launchpad/source.hpp>
-#include <sources/toolkit/text.hpp>
+#include <util/text.hpp>
 
 #include <utility>
 
 namespace plovrin::sources::launchpad {
 
 LaunchpadSource::LaunchpadSource(LaunchpadOptions options)
-    : _root(resolve_service_root(options.service, options.service_root)),
-      _application_name(std::move(options.application_name)), _interaction{
+    : root_(resolve_service_root(options.service, options.service_root)),
+      application_name_(std::move(options.application_name)), interaction_{
                                                                   options.prompt,
                                                                   std::move(options.is_terminal),
                                                                   std::move(options.environment),
                                                                   options.sign_in_timing} {
   if (options.anonymous) {
-    _lp = login_anonymously(_application_name, _root);
+    web_service_ = login_anonymously(application_name_, root_);
     return;
   }
-  Login login = login_with(_application_name, _root, options.credentials_file, _interaction);
-  _lp = std::move(login.service);
-  _unconfirmed_credentials = std::move(login.stored_in);
+  Login login = login_with(application_name_, root_, options.credentials_file, interaction_);
+  web_service_ = std::move(login.service);
+  unconfirmed_credentials_ = std::move(login.stored_in);
 }
 
 LaunchpadSource::~LaunchpadSource() = default;
 LaunchpadSource::LaunchpadSource(LaunchpadSource&&) noexcept = default;
 LaunchpadSource& LaunchpadSource::operator=(LaunchpadSource&&) noexcept = default;
 
-std::optional<Entry> LaunchpadSource::_find_person(const std::string& username) {
+std::optional<Resource> LaunchpadSource::find_person(const std::string& username) {
   // Only the first request can tell stored credentials that were refused
   // from a failure of the service.
-  const auto stored = std::exchange(_unconfirmed_credentials, std::nullopt);
+  const auto stored = std::exchange(unconfirmed_credentials_, std::nullopt);
   try {
-    return _lp->person(username);
+    return web_service_->person(username);
   } catch (const net::HttpStatusError& failure) {
     if (failure.status() != 401 || !stored) {
       throw;
     }
   }
-  _lp = login_again(_application_name, _root, *stored, username, _interaction);
-  return _lp->person(username);
+  web_service_ = login_again(application_name_, root_, *stored, username, interaction_);
+  return web_service_->person(username);
 }
 
-Entry LaunchpadSource::get_person(const std::string& username) {
-  auto person = _find_person(username);
+Resource LaunchpadSource::get_person(const std::string& username) {
+  auto person = find_person(username);
   if (!person) {
-    throw LookupFailure("no Launchpad user named " + sources::quoted(username));
+    throw LookupFailure("no Launchpad user named " + util::quoted(username));
   }
   return std::move(*person);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <sources/launchpad/authorization_flow.hpp>
-#include <sources/launchpad/entry.hpp>
+#include <sources/launchpad/resource.hpp>
 #include <sources/launchpad/service_root.hpp>
 #include <sources/source.hpp>
 
@@ -28,9 +28,9 @@ struct LaunchpadOptions {
   FlowTiming sign_in_timing;
   // Whether a person is there to sign in: without one the sign-in fails
   // with what to do instead of waiting for nobody.
-  TerminalCheck is_terminal = standard_streams_are_terminals;
+  system::TerminalCheck is_terminal = system::standard_streams_are_terminals;
   // Tells whether a graphical session can show the sign-in address.
-  Environment environment = env_var;
+  system::Environment environment = system::env_var;
 };
 
 // Merge proposals, reviews, git repositories and bugs of one Launchpad
@@ -47,18 +47,18 @@ public:
   Findings collect(const std::string& username, const Window& window) override;
 
   // The person `username`; LookupFailure when Launchpad has no such person.
-  Entry get_person(const std::string& username);
+  Resource get_person(const std::string& username);
 
 private:
   // The person, signing in again when the service refuses stored credentials.
-  std::optional<Entry> _find_person(const std::string& username);
+  std::optional<Resource> find_person(const std::string& username);
 
-  ServiceRoot _root;
-  std::string _application_name;
-  Interaction _interaction;
-  std::unique_ptr<WebService> _lp;
+  ServiceRoot root_;
+  std::string application_name_;
+  Interaction interaction_;
+  std::unique_ptr<WebService> web_service_;
   // The file the token was read from, until the service has accepted it.
-  std::optional<std::filesystem::path> _unconfirmed_credentials;
+  std::optional<std::filesystem::path> unconfirmed_credentials_;
 };
 
 } // namespace plovrin::sources::launchpad

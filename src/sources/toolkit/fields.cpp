@@ -1,3 +1,4 @@
+#include <sources/toolkit/dates.hpp>
 #include <sources/toolkit/fields.hpp>
 #include <util/text.hpp>
 
@@ -105,6 +106,29 @@ std::optional<long long> whole_number(const json& value) {
     return std::nullopt;
   }
   return util::parse_integer(value.get<std::string>());
+}
+
+std::string text_or(const json& object, std::string_view key, const json& fallback) {
+  return display(default_if_missing(object, key, fallback));
+}
+
+std::optional<std::string> text_field(const json& object, std::string_view key) {
+  if (!object.is_object()) {
+    return std::nullopt;
+  }
+  const auto found = object.find(key);
+  if (found == object.end() || !found->is_string()) {
+    return std::nullopt;
+  }
+  return found->get<std::string>();
+}
+
+OptionalDateTime date_field(const json& object, std::string_view key) {
+  return parse_json_timestamp(default_if_missing(object, key, nullptr));
+}
+
+std::optional<long long> number_field(const json& object, std::string_view key) {
+  return whole_number(default_if_missing(object, key, nullptr));
 }
 
 } // namespace plovrin::sources

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <model/datetime.hpp>
+
 #include <nlohmann/json.hpp>
 
 #include <initializer_list>
@@ -31,6 +33,20 @@ const json& object_member(const json& object, std::string_view key);
 // Only the members `keys` of `object`, moved out of it; anything but an object
 // is returned as it is. Keeps what a long-lived value is read for and no more.
 json picked_members(json object, std::initializer_list<std::string_view> keys);
+
+// How the member `key` of `object` is shown, `fallback` when it is missing.
+std::string text_or(const json& object, std::string_view key, const json& fallback);
+
+// The member `key` when it is a text; nothing when it is missing or anything
+// else, whose shown form would make up a name or an address.
+std::optional<std::string> text_field(const json& object, std::string_view key);
+
+// The date-time the member `key` holds; nothing when it is missing or holds
+// no timestamp.
+OptionalDateTime date_field(const json& object, std::string_view key);
+
+// The member `key` as a whole number (see whole_number); nothing when missing.
+std::optional<long long> number_field(const json& object, std::string_view key);
 
 // How a JSON value is shown in an entry: texts as they are, numbers in
 // decimal, true/false, null as the empty text, arrays and objects as JSON.

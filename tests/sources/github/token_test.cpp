@@ -18,8 +18,9 @@ using Args = std::optional<std::vector<std::string>>;
 using plovrin::testing::ScopedEnv;
 using namespace std::chrono_literals;
 
-GitHubOptions
-options_with(std::optional<std::string> token, std::string api_url, Environment environment) {
+GitHubOptions options_with(std::optional<std::string> token,
+                           std::string api_url,
+                           system::Environment environment) {
   GitHubOptions options;
   options.token = std::move(token);
   options.api_url = std::move(api_url);
@@ -28,7 +29,7 @@ options_with(std::optional<std::string> token, std::string api_url, Environment 
 }
 
 // An environment holding GITHUB_TOKEN alone, or nothing.
-Environment github_token(std::optional<std::string> value) {
+system::Environment github_token(std::optional<std::string> value) {
   return [value = std::move(value)](const std::string& name) -> std::optional<std::string> {
     return name == "GITHUB_TOKEN" ? value : std::nullopt;
   };
@@ -80,7 +81,7 @@ TEST(GitHubToken, EnvironmentTokenIsUsedUnchangedWithoutStartingGh) {
   plovrin::testing::TempDir dir;
   dir.write("gh", "#!/bin/sh\n: > \"${0%/*}/started\"\nprintf 'other\\n'\n", 0755);
   ScopedEnv env({{"PATH", dir.path().string()}});
-  const Environment environment = github_token(" env token ");
+  const system::Environment environment = github_token(" env token ");
 
   EXPECT_EQ(discover_token(DEFAULT_API_ROOT, environment, 5s), " env token ");
   EXPECT_EQ(choose_token(options_with(std::string(), std::string(DEFAULT_API_ROOT), environment)),
@@ -137,7 +138,8 @@ TEST(GitHubToken, EachVariableGoesToTheRootItBelongsTo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.root);
     const std::vector<std::string> set = c.set;
-    const Environment environment = [set](const std::string& name) -> std::optional<std::string> {
+    const system::Environment environment =
+        [set](const std::string& name) -> std::optional<std::string> {
       if (std::find(set.begin(), set.end(), name) == set.end()) {
         return std::nullopt;
       }

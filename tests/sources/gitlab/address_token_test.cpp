@@ -154,12 +154,13 @@ TEST(GitLabDiscoverToken, EachVariableGoesOnlyWhereItBelongs) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(discover_token(c.base_url, c.token_env, environment_of(c.env)), c.expected);
+    EXPECT_EQ(discover_token(c.base_url, c.token_env, system::environment_of(c.env)), c.expected);
   }
 }
 
 TEST(GitLabDiscoverToken, SaysWhyTheNamedVariableGaveNoToken) {
-  const Environment environment = environment_of({{"EMPTY_TOKEN", ""}, {"FULL_TOKEN", "f"}});
+  const system::Environment environment =
+      system::environment_of({{"EMPTY_TOKEN", ""}, {"FULL_TOKEN", "f"}});
   EXPECT_EQ(token_env_note("SALSA_TOKEN", environment), "SALSA_TOKEN is not set");
   EXPECT_EQ(token_env_note("EMPTY_TOKEN", environment), "EMPTY_TOKEN is empty");
   EXPECT_EQ(token_env_note("FULL_TOKEN", environment), std::nullopt);
@@ -171,7 +172,7 @@ TEST(GitLabDiscoverToken, SaysWhyTheNamedVariableGaveNoToken) {
 }
 
 TEST(GitLabSourceConstruction, SettlesBaseAddressAndToken) {
-  const Environment environment = environment_of({{"GITLAB_TOKEN", "from-env"}});
+  const system::Environment environment = system::environment_of({{"GITLAB_TOKEN", "from-env"}});
   const GitLabSource given(
       {"https://code.example.org/gitlab///", "given", std::nullopt, environment});
   EXPECT_EQ(given.base_url(), "https://code.example.org/gitlab");

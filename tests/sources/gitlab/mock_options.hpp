@@ -12,7 +12,7 @@ namespace plovrin::sources::gitlab {
 // another one in.
 inline GitLabOptions mock_options(const std::string& url,
                                   std::optional<std::string> token = std::nullopt) {
-  return GitLabOptions{url, std::move(token), std::nullopt, environment_of({})};
+  return GitLabOptions{url, std::move(token), std::nullopt, system::environment_of({})};
 }
 
 } // namespace plovrin::sources::gitlab

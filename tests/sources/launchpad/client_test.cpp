@@ -39,16 +39,16 @@ TEST_F(LaunchpadWebService, PersonLookup) {
 
   const auto jdoe = lp.person("jdoe");
   ASSERT_TRUE(jdoe);
-  EXPECT_EQ(_attr_str(*jdoe, "name"), "jdoe");
+  EXPECT_EQ(text_attribute(*jdoe, "name"), "jdoe");
   EXPECT_EQ(jdoe->location(), api("~jdoe"));
-  EXPECT_EQ(_attr_str(*lp.person("o'neil/x"), "name"), "o'neil");
+  EXPECT_EQ(text_attribute(*lp.person("o'neil/x"), "name"), "o'neil");
   EXPECT_FALSE(lp.person("nobody"));
   EXPECT_THROW(lp.person("broken"), net::HttpStatusError);
 }
 
 TEST_F(LaunchpadWebService, ArgumentsGoOutAsJson) {
   server.on("GET", "/devel/~jdoe", Reply{.body = page(json::array())});
-  const Entry person(json::object(), api("~jdoe"), lp);
+  const Resource person(json::object(), api("~jdoe"), lp);
 
   lp.call(person,
           "searchTasks",
@@ -93,13 +93,13 @@ TEST_F(LaunchpadWebService, ReadsEveryPageByItsNextLink) {
               }
               return Reply{.body = page(json::array({{{"n", 4}}}))};
             }));
-  const Entry person(json::object(), api("~jdoe"), lp);
+  const Resource person(json::object(), api("~jdoe"), lp);
 
   const auto entries = lp.call(person, "getRequestedReviews", {});
 
   std::vector<std::optional<long long>> numbers;
-  for (const Entry& item : entries) {
-    numbers.push_back(_attr_int(item, "n"));
+  for (const Resource& item : entries) {
+    numbers.push_back(number_attribute(item, "n"));
   }
   EXPECT_EQ(numbers, (std::vector<std::optional<long long>>{1, 2, 3, 4}));
   const auto requests = server.requests();
@@ -115,7 +115,7 @@ TEST_F(LaunchpadWebService, NeverFollowsANextLinkElsewhere) {
   const std::string other_port = elsewhere.url() + "/devel/~jdoe?ws.start=1";
   const std::string other_host =
       "http://localhost:" + std::to_string(server.port()) + "/devel/~jdoe?ws.start=1";
-  const Entry person(json::object(), api("~jdoe"), lp);
+  const Resource person(json::object(), api("~jdoe"), lp);
 
   for (const std::string& next : {other_port, other_host, std::string("/devel/~jdoe?ws.start=1")}) {
     SCOPED_TRACE(next);
@@ -131,7 +131,7 @@ TEST_F(LaunchpadWebService, NeverFollowsANextLinkElsewhere) {
 }
 
 TEST_F(LaunchpadWebService, BadPagesFailTheQuery) {
-  const Entry person(json::object(), api("~jdoe"), lp);
+  const Resource person(json::object(), api("~jdoe"), lp);
   const std::vector<std::pair<std::string, Reply>> cases{
       {"not JSON", Reply{.body = "<html>"}},
       {"no entries", Reply{.body = R"({"start": 0})"}},
@@ -156,26 +156,26 @@ TEST_F(LaunchpadWebService, MergeProposalsAreKeptByCreationDate) {
       {{"n", 6}, {"date_created", nullptr}},
   });
   server.on("GET", "/devel/~jdoe", Reply{.body = page(proposals)});
-  const Entry person(json::object(), api("~jdoe"), lp);
+  const Resource person(json::object(), api("~jdoe"), lp);
 
-  const auto kept = getMergeProposals(lp,
-                                      person,
-                                      {{"created_since", "2024-03-03T00:00:00"},
-                                       {"created_before", "2024-03-11T00:00:00"},
-                                       {"status", json::array({"Merged"})}});
+  const auto kept = get_merge_proposals(lp,
+                                        person,
+                                        {{"created_since", "2024-03-03T00:00:00"},
+                                         {"created_before", "2024-03-11T00:00:00"},
+                                         {"status", json::array({"Merged"})}});
 
   std::vector<std::optional<long long>> numbers;
-  for (const Entry& item : kept) {
-    numbers.push_back(_attr_int(item, "n"));
+  for (const Resource& item : kept) {
+    numbers.push_back(number_attribute(item, "n"));
   }
   EXPECT_EQ(numbers, (std::vector<std::optional<long long>>{2, 3, 5, 6}));
 }
 
 TEST_F(LaunchpadWebService, GitRepositoriesLiveBelowPlusGit) {
   server.on("GET", "/devel/+git", Reply{.body = page(json::array({{{"name", "hello"}}}))});
-  const auto found = getRepositories(lp, {{"target", api("~jdoe")}});
+  const auto found = get_repositories(lp, {{"target", api("~jdoe")}});
   ASSERT_EQ(found.size(), 1u);
-  EXPECT_EQ(_attr_str(found[0], "name"), "hello");
+  EXPECT_EQ(text_attribute(found[0], "name"), "hello");
   EXPECT_EQ(server.requests()[0].param("target"), "\"" + api("~jdoe") + "\"");
 }
 

@@ -130,7 +130,8 @@ TEST(LaunchpadEntryData, TextsAreCleanedLikeTheLinesThatShowThem) {
     proposal.web_link = hostile.text;
     proposal.commit_message = hostile.text;
     proposal.queue_status = hostile.text;
-    const ActivityEntry proposal_item = mp_entry(proposal, EntryKind::review, std::nullopt, "");
+    const ActivityEntry proposal_item =
+        merge_proposal_entry(proposal, EntryKind::review, std::nullopt, "");
     plovrin::testing::expect_clean_data(proposal_item.data);
     ASSERT_TRUE(proposal_item.data.status && proposal_item.data.url);
     EXPECT_EQ(proposal_item.lines[0].facts[0],

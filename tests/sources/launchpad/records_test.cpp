@@ -21,7 +21,7 @@ WebService& offline_service() {
   return service;
 }
 
-Entry entry(json data) { return Entry(std::move(data), "", offline_service()); }
+Resource entry(json data) { return Resource(std::move(data), "", offline_service()); }
 
 TEST(LaunchpadReaders, WholeNumbers) {
   struct Case {
@@ -46,49 +46,49 @@ TEST(LaunchpadReaders, WholeNumbers) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value.dump());
-    EXPECT_EQ(_attr_int(entry({{"id", c.value}}), "id"), c.expected);
+    EXPECT_EQ(number_attribute(entry({{"id", c.value}}), "id"), c.expected);
   }
-  EXPECT_EQ(_attr_int(entry({{"title", "x"}}), "id"), std::nullopt);
+  EXPECT_EQ(number_attribute(entry({{"title", "x"}}), "id"), std::nullopt);
 }
 
 TEST(LaunchpadReaders, TextsAndDates) {
-  const Entry bug = entry({{"title", "Crash"},
-                           {"empty", ""},
-                           {"none", nullptr},
-                           {"count", 3},
-                           {"date_created", "2024-03-11T01:00:00+02:00"},
-                           {"date_closed", "2024-03-05T10:00:00.123456+00:00"},
-                           {"date_last_updated", "not a date"},
-                           {"date_fix_released", 17}});
-  EXPECT_EQ(_attr_str(bug, "title"), "Crash");
-  EXPECT_EQ(_attr_str(bug, "empty"), std::nullopt);
-  EXPECT_EQ(_attr_str(bug, "none"), std::nullopt);
-  EXPECT_EQ(_attr_str(bug, "missing"), std::nullopt);
-  EXPECT_EQ(_attr_str(bug, "count"), "3");
+  const Resource bug = entry({{"title", "Crash"},
+                              {"empty", ""},
+                              {"none", nullptr},
+                              {"count", 3},
+                              {"date_created", "2024-03-11T01:00:00+02:00"},
+                              {"date_closed", "2024-03-05T10:00:00.123456+00:00"},
+                              {"date_last_updated", "not a date"},
+                              {"date_fix_released", 17}});
+  EXPECT_EQ(text_attribute(bug, "title"), "Crash");
+  EXPECT_EQ(text_attribute(bug, "empty"), std::nullopt);
+  EXPECT_EQ(text_attribute(bug, "none"), std::nullopt);
+  EXPECT_EQ(text_attribute(bug, "missing"), std::nullopt);
+  EXPECT_EQ(text_attribute(bug, "count"), "3");
 
-  EXPECT_EQ(_to_naive_utc(_attr(bug, "date_created")), make_datetime(2024, 3, 10, 23));
-  EXPECT_EQ(_to_naive_utc(_attr(bug, "date_closed")), make_datetime(2024, 3, 5, 10, 0, 0, 123456));
-  EXPECT_EQ(_to_naive_utc(_attr(bug, "date_last_updated")), std::nullopt);
-  EXPECT_EQ(_to_naive_utc(_attr(bug, "date_fix_released")), std::nullopt);
-  EXPECT_EQ(_to_naive_utc(_attr(bug, "date_missing")), std::nullopt);
+  EXPECT_EQ(date_attribute(bug, "date_created"), make_datetime(2024, 3, 10, 23));
+  EXPECT_EQ(date_attribute(bug, "date_closed"), make_datetime(2024, 3, 5, 10, 0, 0, 123456));
+  EXPECT_EQ(date_attribute(bug, "date_last_updated"), std::nullopt);
+  EXPECT_EQ(date_attribute(bug, "date_fix_released"), std::nullopt);
+  EXPECT_EQ(date_attribute(bug, "date_missing"), std::nullopt);
   // A text attribute is no date-time, whatever it holds.
-  EXPECT_EQ(_to_naive_utc(_attr(entry({{"when", "2024-03-05T10:00:00Z"}}), "when")), std::nullopt);
+  EXPECT_EQ(date_attribute(entry({{"when", "2024-03-05T10:00:00Z"}}), "when"), std::nullopt);
 }
 
 TEST(LaunchpadRecords, DefaultsFillWhatTheServiceLeftOut) {
-  const MergeProposal proposal = _mp_from(entry({{"web_link", ""}}));
+  const MergeProposal proposal = read_merge_proposal(entry({{"web_link", ""}}));
   EXPECT_EQ(proposal.web_link, "(no link)");
   EXPECT_EQ(proposal.queue_status, "unknown");
   EXPECT_EQ(proposal.commit_message, std::nullopt);
   EXPECT_EQ(proposal.date_created, std::nullopt);
 
-  const GitRepository repository = _git_repo_from(entry(json::object()));
+  const GitRepository repository = read_git_repository(entry(json::object()));
   EXPECT_EQ(repository.web_link, "(no link)");
   EXPECT_EQ(repository.name, std::nullopt);
   EXPECT_EQ(repository.display_name, std::nullopt);
   EXPECT_EQ(repository.default_branch, std::nullopt);
 
-  const BugRef bug = _bug_from(entry({{"title", ""}, {"id", "abc"}}), "reported");
+  const BugRef bug = read_bug(entry({{"title", ""}, {"id", "abc"}}), "reported");
   EXPECT_EQ(bug.title, "(untitled)");
   EXPECT_EQ(bug.web_link, "https://bugs.launchpad.net/");
   EXPECT_EQ(bug.bug_id, std::nullopt);
@@ -97,13 +97,13 @@ TEST(LaunchpadRecords, DefaultsFillWhatTheServiceLeftOut) {
 
 TEST(LaunchpadRecords, FieldsComeFromTheirAttributes) {
   const MergeProposal proposal =
-      _mp_from(entry({{"web_link", "https://code.launchpad.net/~j/+merge/1"},
-                      {"commit_message", "Fix"},
-                      {"queue_status", "Merged"},
-                      {"date_created", "2024-03-05T10:00:00+00:00"},
-                      {"date_merged", "2024-03-06T10:00:00+00:00"},
-                      {"date_review_requested", "2024-03-07T10:00:00+00:00"},
-                      {"date_reviewed", "2024-03-08T10:00:00+00:00"}}));
+      read_merge_proposal(entry({{"web_link", "https://code.launchpad.net/~j/+merge/1"},
+                                 {"commit_message", "Fix"},
+                                 {"queue_status", "Merged"},
+                                 {"date_created", "2024-03-05T10:00:00+00:00"},
+                                 {"date_merged", "2024-03-06T10:00:00+00:00"},
+                                 {"date_review_requested", "2024-03-07T10:00:00+00:00"},
+                                 {"date_reviewed", "2024-03-08T10:00:00+00:00"}}));
   EXPECT_EQ(proposal.web_link, "https://code.launchpad.net/~j/+merge/1");
   EXPECT_EQ(proposal.commit_message, "Fix");
   EXPECT_EQ(proposal.queue_status, "Merged");
@@ -113,24 +113,24 @@ TEST(LaunchpadRecords, FieldsComeFromTheirAttributes) {
   EXPECT_EQ(proposal.date_reviewed, make_datetime(2024, 3, 8, 10));
 
   const GitRepository repository =
-      _git_repo_from(entry({{"web_link", "https://code.launchpad.net/~j/+git/h"},
-                            {"name", "h"},
-                            {"display_name", "lp:~j/+git/h"},
-                            {"default_branch", "refs/heads/main"},
-                            {"date_last_modified", "2024-03-06T08:12:44.020311+00:00"},
-                            {"date_last_scanned", "2024-03-06T09:00:00+00:00"}}));
+      read_git_repository(entry({{"web_link", "https://code.launchpad.net/~j/+git/h"},
+                                 {"name", "h"},
+                                 {"display_name", "lp:~j/+git/h"},
+                                 {"default_branch", "refs/heads/main"},
+                                 {"date_last_modified", "2024-03-06T08:12:44.020311+00:00"},
+                                 {"date_last_scanned", "2024-03-06T09:00:00+00:00"}}));
   EXPECT_EQ(repository.display_name, "lp:~j/+git/h");
   EXPECT_EQ(repository.name, "h");
   EXPECT_EQ(repository.default_branch, "refs/heads/main");
   EXPECT_EQ(repository.date_last_modified, make_datetime(2024, 3, 6, 8, 12, 44, 20311));
   EXPECT_EQ(repository.date_last_scanned, make_datetime(2024, 3, 6, 9));
 
-  const BugRef bug = _bug_from(entry({{"id", 42},
-                                      {"title", "Crash"},
-                                      {"web_link", "https://bugs.launchpad.net/bugs/42"},
-                                      {"date_created", "2024-03-01T00:00:00+00:00"},
-                                      {"date_last_updated", "2024-03-02T00:00:00Z"}}),
-                               "assigned");
+  const BugRef bug = read_bug(entry({{"id", 42},
+                                     {"title", "Crash"},
+                                     {"web_link", "https://bugs.launchpad.net/bugs/42"},
+                                     {"date_created", "2024-03-01T00:00:00+00:00"},
+                                     {"date_last_updated", "2024-03-02T00:00:00Z"}}),
+                              "assigned");
   EXPECT_EQ(bug.bug_id, 42);
   EXPECT_EQ(bug.title, "Crash");
   EXPECT_EQ(bug.web_link, "https://bugs.launchpad.net/bugs/42");
@@ -160,7 +160,7 @@ TEST(LaunchpadRecords, HeadlineOfAMergeProposal) {
     MergeProposal proposal;
     proposal.commit_message = c.message;
     proposal.queue_status = c.status;
-    EXPECT_EQ(_fmt_mp(proposal), c.expected);
+    EXPECT_EQ(merge_proposal_headline(proposal), c.expected);
   }
 }
 
@@ -171,21 +171,21 @@ TEST(LaunchpadReaders, LinkedObjectIsFetchedOncePerRun) {
   WebService lp(resolve_service_root("production", server.url() + "/"),
                 AccessToken{"plovrin", "", ""});
   const std::string bugs = server.url() + "/devel/bugs/";
-  const Entry first(json{{"bug_link", bugs + "7"}}, "", lp);
-  const Entry second(json{{"bug_link", bugs + "7"}, {"owner_link", nullptr}}, "", lp);
+  const Resource first(json{{"bug_link", bugs + "7"}}, "", lp);
+  const Resource second(json{{"bug_link", bugs + "7"}, {"owner_link", nullptr}}, "", lp);
 
-  for (const Entry* task : {&first, &second, &first}) {
-    const auto bug = _attr(*task, "bug");
-    ASSERT_TRUE(bug && std::holds_alternative<Entry>(bug->content));
-    EXPECT_EQ(_attr_str(std::get<Entry>(bug->content), "title"), "Seven");
+  for (const Resource* task : {&first, &second, &first}) {
+    const auto bug = task->attribute("bug");
+    ASSERT_TRUE(bug && std::holds_alternative<Resource>(bug->content));
+    EXPECT_EQ(text_attribute(std::get<Resource>(bug->content), "title"), "Seven");
   }
-  EXPECT_EQ(_attr(second, "owner"), std::nullopt);
+  EXPECT_EQ(second.attribute("owner"), std::nullopt);
   EXPECT_EQ(server.requests().size(), 1u);
 
-  const Entry broken(json{{"bug_link", bugs + "8"}}, "", lp);
-  EXPECT_THROW(_attr(broken, "bug"), net::HttpStatusError);
-  const Entry redacted(json{{"bug_link", "tag:launchpad.net:2008:redacted"}}, "", lp);
-  EXPECT_THROW(_attr(redacted, "bug"), Failure);
+  const Resource broken(json{{"bug_link", bugs + "8"}}, "", lp);
+  EXPECT_THROW(broken.attribute("bug"), net::HttpStatusError);
+  const Resource redacted(json{{"bug_link", "tag:launchpad.net:2008:redacted"}}, "", lp);
+  EXPECT_THROW(redacted.attribute("bug"), Failure);
   EXPECT_EQ(server.requests().size(), 2u);
 }
 

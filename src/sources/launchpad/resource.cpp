@@ -1,29 +1,24 @@
 #include <sources/launchpad/client.hpp>
-#include <sources/launchpad/entry.hpp>
+#include <sources/launchpad/resource.hpp>
 #include <sources/toolkit/dates.hpp>
+#include <sources/toolkit/fields.hpp>
 
 namespace plovrin::sources::launchpad {
 
-Entry::Entry(nlohmann::json data, std::string location, WebService& service)
-    : Entry(std::make_shared<const nlohmann::json>(std::move(data)), std::move(location), service) {
-}
+Resource::Resource(nlohmann::json data, std::string location, WebService& service)
+    : Resource(
+          std::make_shared<const nlohmann::json>(std::move(data)), std::move(location), service) {}
 
-Entry::Entry(std::shared_ptr<const nlohmann::json> data, std::string location, WebService& service)
+Resource::Resource(std::shared_ptr<const nlohmann::json> data,
+                   std::string location,
+                   WebService& service)
     : data_(std::move(data)), location_(std::move(location)), service_(&service) {}
 
-std::optional<std::string> Entry::link(std::string_view name) const {
-  const nlohmann::json& data = *data_;
-  if (!data.is_object()) {
-    return std::nullopt;
-  }
-  const auto link = data.find(std::string(name) + "_link");
-  if (link == data.end() || !link->is_string()) {
-    return std::nullopt;
-  }
-  return link->get<std::string>();
+std::optional<std::string> Resource::link(std::string_view name) const {
+  return text_field(*data_, std::string(name) + "_link");
 }
 
-std::optional<Value> Entry::attribute(std::string_view name) const {
+std::optional<Value> Resource::attribute(std::string_view name) const {
   const nlohmann::json& data = *data_;
   if (!data.is_object()) {
     return std::nullopt;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace plovrin::sources {
+namespace plovrin::system {
 
 // Looks up an environment variable: its value, or nothing when it is not set.
 using Environment = std::function<std::optional<std::string>(const std::string& name)>;
@@ -12,4 +12,4 @@ using Environment = std::function<std::optional<std::string>(const std::string& 
 // The process's own environment.
 std::optional<std::string> env_var(const std::string& name);
 
-} // namespace plovrin::sources
+} // namespace plovrin::system

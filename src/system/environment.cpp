@@ -1,8 +1,8 @@
-#include <sources/toolkit/environment.hpp>
+#include <system/environment.hpp>
 
 #include <cstdlib>
 
-namespace plovrin::sources {
+namespace plovrin::system {
 
 std::optional<std::string> env_var(const std::string& name) {
   if (const char* value = std::getenv(name.c_str())) {
@@ -11,4 +11,4 @@ std::optional<std::string> env_var(const std::string& name) {
   return std::nullopt;
 }
 
-} // namespace plovrin::sources
+} // namespace plovrin::system

@@ -1,7 +1,7 @@
 #include <process/process.hpp>
-#include <sources/toolkit/browser.hpp>
+#include <system/browser.hpp>
 
-namespace plovrin::sources {
+namespace plovrin::system {
 
 namespace {
 
@@ -31,4 +31,4 @@ void open_in_browser(const std::string& address,
   }
 }
 
-} // namespace plovrin::sources
+} // namespace plovrin::system

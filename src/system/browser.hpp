@@ -1,11 +1,11 @@
 #pragma once
 
-#include <sources/toolkit/environment.hpp>
+#include <system/environment.hpp>
 
 #include <chrono>
 #include <string>
 
-namespace plovrin::sources {
+namespace plovrin::system {
 
 // Opens `address` in the person's web browser with xdg-open (no shell) when a
 // graphical session is there to show it (DISPLAY or WAYLAND_DISPLAY set and
@@ -16,4 +16,4 @@ void open_in_browser(const std::string& address,
                      const Environment& environment,
                      std::chrono::milliseconds timeout);
 
-} // namespace plovrin::sources
+} // namespace plovrin::system

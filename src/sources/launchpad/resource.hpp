@@ -16,16 +16,17 @@ class WebService;
 struct Value;
 
 // One object of the web service (a person, a merge proposal, a bug task...).
-class Entry {
+class Resource {
 public:
   // `location` is the address the object was read from (its self_link for
   // entries of a collection); `service` reads the objects its links lead to.
-  Entry(nlohmann::json data, std::string location, WebService& service);
-  // An object read once and shared by every entry that leads to it.
-  Entry(std::shared_ptr<const nlohmann::json> data, std::string location, WebService& service);
+  Resource(nlohmann::json data, std::string location, WebService& service);
+  // An object read once and shared by every resource that links to it.
+  Resource(std::shared_ptr<const nlohmann::json> data, std::string location, WebService& service);
 
   // The attribute `name`: the member of that name, or the object behind the
   // member `{name}_link`. Nothing when neither exists or the value is null.
+  // A failure to fetch the linked object passes through.
   std::optional<Value> attribute(std::string_view name) const;
 
   // The text of the member `{name}_link` as the service sent it, so a link
@@ -43,7 +44,7 @@ private:
 // An attribute value: the JSON the service sent, a date-time for `date_*`
 // attributes that hold a timestamp, or a linked object.
 struct Value {
-  std::variant<nlohmann::json, DateTime, Entry> content;
+  std::variant<nlohmann::json, DateTime, Resource> content;
 };
 
 } // namespace plovrin::sources::launchpad
