@@ -7,7 +7,7 @@
 #include <cli/report_request.hpp>
 #include <model/named_period.hpp>
 #include <sources/value_names.hpp>
-#include <util/address_rule.hpp>
+#include <util/web_address.hpp>
 #include <util/text.hpp>
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include <cli/report_request.hpp>
 #include <cli/run.hpp>
+#include <system/environment.hpp>
 
 #include <filesystem>
 #include <functional>

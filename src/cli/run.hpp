@@ -1,6 +1,7 @@
 #pragma once
 
 #include <services/all.hpp>
+#include <system/environment.hpp>
 
 #include <chrono>
 #include <functional>

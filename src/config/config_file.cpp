@@ -1,6 +1,6 @@
 #include <config/config_file.hpp>
 #include <model/period.hpp>
-#include <util/address_rule.hpp>
+#include <util/web_address.hpp>
 #include <util/text.hpp>
 
 #include <toml++/toml.h>

@@ -1,4 +1,4 @@
-#include <cli/four_services.hpp>
+#include <support/four_services.hpp>
 #include <support/commonmark.hpp>
 #include <support/format_checks.hpp>
 

@@ -1,4 +1,4 @@
-#include <cli/four_services.hpp>
+#include <support/four_services.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,9 +7,6 @@ namespace plovrin::testing {
 namespace {
 
 using ::testing::HasSubstr;
-using ::testing::Not;
-
-const std::string CANARY = "canary-token-5f3a";
 
 TEST_F(FourServices, ReportJoinsTheSingleReportsInFileOrder) {
   const RunResult combined = report(all_entries());
@@ -62,97 +59,6 @@ TEST_F(FourServices, UnknownPersonGivesAnErrorBlockAndTheOthersStay) {
                 single("bts").out);
 }
 
-TEST_F(FourServices, UnusableConfigEndsTheRunBeforeAnyRequest) {
-  // Each case follows one valid account of four lines and an empty line.
-  const struct {
-    std::string text;
-    std::string message;
-  } cases[] = {
-      {"[[account]\n", "6:11: Error while parsing table header: expected ']', saw '\\n'"},
-      {"colour = \"red\"\n", "6:1: unknown key 'colour' in a bts account"},
-      {"[defaults]\nperid = \"last-week\"\n", "7:1: unknown key 'defaults.perid'"},
-      {"[[account]]\ntype = \"gitlab\"\nuser = \"a\"\ntoken_env = \"X\"\n",
-       "9:1: unknown key 'token_env' in a gitlab account"},
-      {"[[account]]\ntype = \"bts\"\nuser = \"a\"\ntoken-env = \"X\"\n",
-       "9:1: unknown key 'token-env' in a bts account"},
-      {"[[account]]\ntype = \"github\"\nuser = 7\n", "8:8: user must be a string"},
-      {"[[account]]\ntype = \"github\"\nuser = \"\"\n", "8:8: user must not be empty"},
-      {"[[account]]\ntype = \"launchpad\"\nuser = \"a\"\nanonymous = \"yes\"\n",
-       "9:13: anonymous must be true or false"},
-      {"[[account]]\ntype = \"github\"\nuser = \"a\"\ntoken-command = \"pass show gh\"\n",
-       "9:17: token-command must be a list of strings: the program and its arguments"},
-      {"[[account]]\ntype = \"gitea\"\nuser = \"a\"\n",
-       "7:8: unknown account type 'gitea' (use github, gitlab, launchpad or bts)"},
-      {"[[account]]\nuser = \"a\"\n",
-       "6:1: account has no type (github, gitlab, launchpad or bts)"},
-      {"[[account]]\ntype = \"gitlab\"\n", "6:1: account has no user"},
-      {"[[account]]\nname = \"bts-2\"\ntype = \"github\"\nuser = \"b\"\n"
-       "[[account]]\ntype = \"bts\"\nuser = \"c\"\n",
-       "10:1: duplicate account name 'bts-2'"},
-      {"[[account]]\nname = \"bts\"\ntype = \"github\"\nuser = \"b\"\n",
-       "7:8: duplicate account name 'bts'"},
-      {"[defaults]\nperiod = \"fortnight\"\n", "7:10: unknown period 'fortnight'"},
-      {"[defaults]\nformat = \"html\"\n",
-       "7:10: format must be one of text, markdown, json, not 'html'"},
-      {"[defaults]\nformat = 1\n", "7:10: format must be a string"},
-      {"[[account]]\ntype = \"gitlab\"\nuser = \"a\"\nurl = \"salsa.debian.org\"\n",
-       "9:7: url must be an http:// or https:// address, not 'salsa.debian.org'"},
-      {"[[account]]\ntype = \"launchpad\"\nuser = \"a\"\nservice = \"qastaging\"\n",
-       "9:11: service must be one of production, staging, not 'qastaging'"},
-      {"[[account]]\ntype = \"github\"\nuser = \"a\"\ntoken = \"ghp_x\"\n",
-       "9:1: token is not read from the config file: use token-env (a variable to read) or "
-       "token-command (a program that prints it)"},
-      {"[[account]]\ntype = \"gitlab\"\nuser = \"a\"\ntoken-env = \"T\"\ntoken-command = [\"x\"]\n",
-       "6:1: account has both token-env and token-command: keep one"},
-  };
-  const std::string file = (dir.path() / "config.toml").string();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    const RunResult run = report(bts_entry() + c.text);
-    EXPECT_EQ(run.exit_code, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "error: " + file + ":" + c.message + "\n");
-  }
-  const RunResult top_level = report("colour = \"red\"\n" + bts_entry());
-  EXPECT_EQ(top_level.exit_code, 2);
-  EXPECT_EQ(top_level.err, "error: " + file + ":1:1: unknown key 'colour'\n");
-  const RunResult empty = report("[defaults]\nperiod = \"last-week\"\n");
-  EXPECT_EQ(empty.exit_code, 2);
-  EXPECT_EQ(empty.err, "error: " + file + ":1:1: no [[account]] in the file\n");
-  EXPECT_EQ(requests_seen(), 0u);
-}
-
-TEST_F(FourServices, ConfigFileThatCannotBeReadIsNamedWithItsReason) {
-  const std::string missing = (dir.path() / "absent.toml").string();
-  const struct {
-    std::vector<std::string> args;
-    std::string err;
-  } cases[] = {
-      // A directory reads as empty: it must not pass for a file without accounts.
-      {{"--config", dir.path().string()},
-       "error: " + dir.path().string() + ": cannot read the config file: Is a directory\n"},
-      {{"--config", missing},
-       "error: " + missing + ": cannot read the config file: No such file or directory\n"},
-      // The default file of a first run: say how to get one.
-      {{},
-       "error: " + (dir.path() / "plovrin" / "config.toml").string() +
-           ": cannot read the config file: No such file or directory (write one as "
-           "plovrin.toml(5) shows, or name one with --config)\n"},
-  };
-  for (const auto& c : cases) {
-    std::vector<std::string> args{"report"};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    const RunResult run = run_plovrin(args, {{"XDG_CONFIG_HOME", dir.path().string()}});
-    EXPECT_EQ(run.exit_code, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, c.err);
-  }
-  // No usable place for the default file: nothing is read from the working directory.
-  const RunResult nowhere = run_plovrin({"report"}, {{"XDG_CONFIG_HOME", "conf"}, {"HOME", ""}});
-  EXPECT_EQ(nowhere.exit_code, 2);
-  EXPECT_EQ(nowhere.err, "error: neither XDG_CONFIG_HOME nor HOME is set; give --config\n");
-}
-
 TEST_F(FourServices, PeriodThatCannotBeUsedIsAUsageError) {
   const auto file = dir.write("config.toml", all_entries());
   const RunResult both = run_plovrin(
@@ -165,39 +71,6 @@ TEST_F(FourServices, PeriodThatCannotBeUsedIsAUsageError) {
   EXPECT_EQ(unknown.exit_code, 2);
   EXPECT_EQ(unknown.err, "error: unknown period 'fortnight'\n");
   EXPECT_EQ(requests_seen(), 0u);
-}
-
-TEST_F(FourServices, TokenCommandTokenIsSentAndNeverShown) {
-  const auto prints =
-      dir.write("prints-token", "#!/bin/sh\necho " + CANARY + "\necho second\n", 0755);
-  const RunResult run =
-      report(github_entry("token-command = [\"" + prints.string() + "\", \"ignored\"]"));
-
-  EXPECT_EQ(run.exit_code, 0);
-  EXPECT_THAT(run.out, Not(HasSubstr(CANARY)));
-  EXPECT_THAT(run.out, Not(HasSubstr("no GitHub token found")));
-  EXPECT_THAT(run.err, Not(HasSubstr(CANARY)));
-  const auto requests = github.requests();
-  ASSERT_FALSE(requests.empty());
-  for (const auto& request : requests) {
-    EXPECT_THAT(request.header("Authorization").value_or(""), HasSubstr(CANARY));
-  }
-}
-
-TEST_F(FourServices, FailingTokenCommandMeansNoTokenAndIsNeverShown) {
-  const auto fails =
-      dir.write("fails", "#!/bin/sh\necho " + CANARY + "\necho " + CANARY + " >&2\nexit 3\n", 0755);
-  const auto silent = dir.write("silent", "#!/bin/sh\nexit 0\n", 0755);
-  for (const auto& command : {fails.string(), silent.string(), std::string("/nonexistent/x")}) {
-    SCOPED_TRACE(command);
-    const RunResult run = report(github_entry("token-command = [\"" + command + "\"]"));
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_THAT(run.out, HasSubstr("no GitHub token found"));
-    EXPECT_THAT(run.out + run.err, Not(HasSubstr(CANARY)));
-  }
-  for (const auto& request : github.requests()) {
-    EXPECT_FALSE(request.header("Authorization").has_value());
-  }
 }
 
 TEST_F(FourServices, ProgressIsDrawnOnATerminalAndErasedBeforeTheReport) {

@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "bts_mock.hpp"
+#include "mock.hpp"
 
 namespace plovrin::sources::debian_bts {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bts_mock.hpp"
+#include "mock.hpp"
 
 namespace plovrin::sources::debian_bts {
 namespace {

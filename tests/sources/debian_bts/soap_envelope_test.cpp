@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "bts_mock.hpp"
+#include "mock.hpp"
 
 namespace plovrin::sources::debian_bts {
 namespace {

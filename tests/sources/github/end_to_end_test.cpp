@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "github_mock.hpp"
+#include "mock.hpp"
 
 namespace plovrin::testing::github {
 namespace {

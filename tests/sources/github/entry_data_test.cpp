@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "github_mock.hpp"
+#include "mock.hpp"
 
 namespace plovrin::sources::github {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "mock_options.hpp"
+#include "mock.hpp"
 
 namespace plovrin::sources::gitlab {
 namespace {

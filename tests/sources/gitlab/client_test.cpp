@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "mock_options.hpp"
+#include "mock.hpp"
 
 namespace plovrin::sources::gitlab {
 namespace {

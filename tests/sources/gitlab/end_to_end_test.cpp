@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "captured_week.hpp"
+#include "sample_week.hpp"
 
 namespace plovrin::testing {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "captured_week.hpp"
-#include "mock_options.hpp"
+#include "sample_week.hpp"
+#include "mock.hpp"
 
 namespace plovrin::sources::gitlab {
 namespace {

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "fake_launchpad.hpp"
-#include "jdoe_week.hpp"
+#include "mock.hpp"
+#include "sample_week.hpp"
 
 namespace plovrin::sources::launchpad {
 namespace {
@@ -20,7 +20,7 @@ using plovrin::testing::CODE;
 using plovrin::testing::ExpectedEntry;
 
 TEST(LaunchpadEntryData, WeekEntriesCarryTheFactsTheyShow) {
-  plovrin::testing::FakeLaunchpad lp;
+  plovrin::testing::LaunchpadMock lp;
   plovrin::testing::serve_jdoe_week(lp);
   LaunchpadOptions options;
   options.anonymous = true;

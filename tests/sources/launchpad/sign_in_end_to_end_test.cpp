@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <map>
 
-#include "fake_launchpad.hpp"
+#include "mock.hpp"
 
 namespace plovrin::testing {
 namespace {
@@ -84,7 +84,7 @@ protected:
     }
   }
 
-  FakeLaunchpad lp;
+  LaunchpadMock lp;
   TempDir home;
 };
 

@@ -10,7 +10,7 @@
 #include <map>
 #include <sstream>
 
-#include "fake_launchpad.hpp"
+#include "mock.hpp"
 
 namespace plovrin::sources::launchpad {
 namespace {
@@ -53,7 +53,7 @@ protected:
     return count;
   }
 
-  testing::FakeLaunchpad lp;
+  testing::LaunchpadMock lp;
   testing::TempDir home;
   std::ostringstream prompt;
 };
@@ -129,7 +129,7 @@ TEST_F(LaunchpadSignInFlow, OpensTheAddressInABrowserOnlyInAGraphicalSession) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    testing::FakeLaunchpad fresh;
+    testing::LaunchpadMock fresh;
     fresh.server.on(
         "POST",
         "/+request-token",

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bts_mock.hpp"
+#include "mock.hpp"
 
 namespace plovrin::testing::bts {
 namespace {

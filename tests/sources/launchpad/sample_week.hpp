@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "fake_launchpad.hpp"
+#include "mock.hpp"
 
 namespace plovrin::testing {
 
@@ -22,6 +22,6 @@ std::string bug_role(const RecordedRequest& request);
 // A week of jdoe's work: merge proposals authored and to review, two git
 // repositories (and one changed after the week), and bugs found by each of
 // the three bug-task queries, some outside the week.
-void serve_jdoe_week(FakeLaunchpad& lp);
+void serve_jdoe_week(LaunchpadMock& lp);
 
 } // namespace plovrin::testing

@@ -8,8 +8,8 @@
 #include <map>
 #include <set>
 
-#include "fake_launchpad.hpp"
-#include "jdoe_week.hpp"
+#include "mock.hpp"
+#include "sample_week.hpp"
 
 namespace plovrin::testing {
 namespace {
@@ -57,7 +57,7 @@ protected:
     return run_plovrin(args);
   }
 
-  FakeLaunchpad lp;
+  LaunchpadMock lp;
 };
 
 TEST_F(LaunchpadReport, FullReport) {

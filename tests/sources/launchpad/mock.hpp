@@ -14,9 +14,9 @@ namespace plovrin::testing {
 // A loopback Launchpad web service with the person "jdoe". Named operations
 // of the person are answered by the handler set for their name; every other
 // route is set on `server` directly.
-class FakeLaunchpad {
+class LaunchpadMock {
 public:
-  FakeLaunchpad() {
+  LaunchpadMock() {
     server.on("GET", "/devel/~jdoe", Handler([this](const RecordedRequest& request) {
                 const auto operation = request.param("ws.op");
                 if (!operation) {

@@ -1,4 +1,4 @@
-#include "bts_mock.hpp"
+#include "mock.hpp"
 
 #include <support/run_binary.hpp>
 

@@ -1,4 +1,4 @@
-#include "jdoe_week.hpp"
+#include "sample_week.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -28,7 +28,7 @@ std::string bug_role(const RecordedRequest& request) {
   return request.param("assignee") ? "assigned" : "unknown";
 }
 
-void serve_jdoe_week(FakeLaunchpad& lp) {
+void serve_jdoe_week(LaunchpadMock& lp) {
   lp.on_operation(
       "getMergeProposals",
       lp.paged("/devel/~jdoe",

@@ -1,4 +1,4 @@
-#include "captured_week.hpp"
+#include "sample_week.hpp"
 
 #include <support/run_binary.hpp>
 

@@ -78,5 +78,10 @@ TEST(MakeEntry, AnEmptyTextIsNoFact) {
   EXPECT_EQ(entry.lines, (std::vector<EntryLine>{"", ""}));
 }
 
+TEST(Entries, RolesInCodePointOrder) {
+  EXPECT_EQ(role_list({"reported", "assigned"}), "assigned/reported");
+  EXPECT_EQ(role_list({"reported", "commented", "assigned"}), "assigned/commented/reported");
+}
+
 } // namespace
 } // namespace plovrin::sources

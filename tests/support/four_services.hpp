@@ -1,8 +1,8 @@
 #pragma once
 
-#include <sources/debian_bts/bts_mock.hpp>
-#include <sources/github/github_mock.hpp>
-#include <sources/launchpad/fake_launchpad.hpp>
+#include <sources/debian_bts/mock.hpp>
+#include <sources/github/mock.hpp>
+#include <sources/launchpad/mock.hpp>
 #include <support/mock_server.hpp>
 #include <support/run_binary.hpp>
 
@@ -93,7 +93,7 @@ protected:
   TempDir dir;
   MockServer github;
   MockServer gitlab;
-  FakeLaunchpad launchpad;
+  LaunchpadMock launchpad;
   bts::BtsMock bts;
 };
 
