@@ -7,8 +7,8 @@
 #include <cli/report_request.hpp>
 #include <model/named_period.hpp>
 #include <sources/value_names.hpp>
-#include <util/web_address.hpp>
 #include <util/text.hpp>
+#include <util/web_address.hpp>
 
 #include <algorithm>
 #include <ostream>

@@ -1,7 +1,7 @@
 #include <config/config_file.hpp>
 #include <model/period.hpp>
-#include <util/web_address.hpp>
 #include <util/text.hpp>
+#include <util/web_address.hpp>
 
 #include <toml++/toml.h>
 

@@ -1,6 +1,6 @@
-#include <support/four_services.hpp>
 #include <support/commonmark.hpp>
 #include <support/format_checks.hpp>
+#include <support/four_services.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "sample_week.hpp"
 #include "mock.hpp"
+#include "sample_week.hpp"
 
 namespace plovrin::sources::gitlab {
 namespace {
