@@ -1,12 +1,11 @@
 #include <cli/run.hpp>
 #include <model/datetime.hpp>
 #include <support/mock_server.hpp>
+#include <support/run_in_process.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <sstream>
 
 namespace plovrin::cli {
 namespace {
@@ -15,27 +14,14 @@ using nlohmann::json;
 using testing::MockServer;
 using testing::Reply;
 using ::testing::StartsWith;
+using Outcome = testing::InProcessRun;
 
 // Midday on a Sunday: the default window is 2024-03-03 .. 2024-03-10.
 const std::chrono::system_clock::time_point NOW = make_datetime(2024, 3, 10, 12);
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
 Outcome run_in_process(std::vector<std::string> args) {
-  args.insert(args.begin(), "plovrin");
-  std::vector<const char*> argv;
-  for (const std::string& arg : args) {
-    argv.push_back(arg.c_str());
-  }
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status =
-      run(static_cast<int>(argv.size()), argv.data(), RunContext{out, err, [] { return NOW; }});
-  return Outcome{status, out.str(), err.str()};
+  return testing::run_in_process(std::move(args),
+                                 [](RunContext& context) { context.now = [] { return NOW; }; });
 }
 
 Reply body(const json& value) { return Reply{200, value.dump()}; }

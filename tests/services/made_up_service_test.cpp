@@ -5,11 +5,10 @@
 #include <services/all.hpp>
 #include <sources/service_table.hpp>
 #include <support/run_binary.hpp>
+#include <support/run_in_process.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <sstream>
 
 namespace plovrin {
 namespace {
@@ -75,27 +74,16 @@ const sources::Service& forge() {
   return declared;
 }
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Outcome = testing::InProcessRun;
 
 Outcome run_with_forge(std::vector<std::string> args) {
-  args.insert(args.begin(), "plovrin");
-  std::vector<const char*> argv;
-  for (const std::string& arg : args) {
-    argv.push_back(arg.c_str());
-  }
-  std::ostringstream out;
-  std::ostringstream err;
-  cli::RunContext context{out, err, [] { return make_datetime(2024, 3, 10, 12); }};
-  context.env = [](const std::string& name) {
-    return name == "FORGE_SECRET" ? std::optional<std::string>("s3cret") : std::nullopt;
-  };
-  context.services.push_back(&forge());
-  const int status = cli::run(static_cast<int>(argv.size()), argv.data(), context);
-  return Outcome{status, out.str(), err.str()};
+  return testing::run_in_process(std::move(args), [](cli::RunContext& context) {
+    context.now = [] { return make_datetime(2024, 3, 10, 12); };
+    context.env = [](const std::string& name) {
+      return name == "FORGE_SECRET" ? std::optional<std::string>("s3cret") : std::nullopt;
+    };
+    context.services.push_back(&forge());
+  });
 }
 
 TEST(MadeUpService, RunsFromTheCommandLine) {
@@ -149,11 +137,7 @@ TEST(MadeUpService, AppearsInHelpAndCompletion) {
     EXPECT_THAT(completion.out, HasSubstr("archived"));
   }
   // The real program's list does not hold it.
-  std::ostringstream out;
-  std::ostringstream err;
-  const char* argv[] = {"plovrin", "help"};
-  cli::run(2, argv, cli::RunContext{out, err});
-  EXPECT_THAT(out.str(), Not(HasSubstr("forge")));
+  EXPECT_THAT(testing::run_in_process({"help"}).out, Not(HasSubstr("forge")));
 }
 
 } // namespace
