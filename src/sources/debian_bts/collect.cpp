@@ -43,7 +43,8 @@ std::vector<ActivityEntry> newest_first(std::vector<DatedEntry> entries) {
 } // namespace
 
 Findings DebianBtsSource::collect(const std::string& username, const Window& window) {
-  const auto [since, until] = window;
+  const DateTime since = window.since;
+  const DateTime until = window.until;
   SoapClient client(soap_url_);
   Guard guard;
   const std::set<BugNumber> filed =
