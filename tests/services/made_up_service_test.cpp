@@ -148,5 +148,17 @@ TEST(MadeUpService, AppearsInHelpAndCompletion) {
   EXPECT_THAT(testing::run_in_process({"help"}).out, Not(HasSubstr("forge")));
 }
 
+TEST(MadeUpService, DeclaresItsSectionsForHelpAndTheOption) {
+  EXPECT_THAT(run_with_forge({"help", "sections"}).out,
+              HasSubstr("\nforge\n  forged        Forged — What the source was built with and "
+                        "asked for.\n"));
+  const Outcome chosen = run_with_forge({"forge", "alice", "--sections", "forged"});
+  ASSERT_EQ(chosen.status, 0) << chosen.err;
+  EXPECT_THAT(chosen.out, HasSubstr("Forged (1)\n"));
+  const Outcome refused = run_with_forge({"forge", "alice", "--sections", "forge"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_THAT(refused.err, HasSubstr("unknown section 'forge' (did you mean 'forged'?)"));
+}
+
 } // namespace
 } // namespace plovrin
