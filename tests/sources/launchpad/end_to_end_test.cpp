@@ -441,6 +441,14 @@ TEST_F(LaunchpadReport, ChosenSectionsAloneAreReportedAndQueried) {
   };
   const RunResult full = run();
   ASSERT_EQ(full.exit_code, 0) << full.err;
+  // Each search of bug tasks, then the bugs it found read one by one.
+  const std::vector<std::string> bug_queries{"searchTasks bug_reporter",
+                                             "bug",
+                                             "bug",
+                                             "searchTasks bug_commenter",
+                                             "bug",
+                                             "searchTasks assignee",
+                                             "bug"};
   const struct {
     std::string typed;
     std::vector<std::string> titles;
@@ -451,25 +459,14 @@ TEST_F(LaunchpadReport, ChosenSectionsAloneAreReportedAndQueried) {
       {"requested", {"New review requests received"}, {"getRequestedReviews"}},
       {"reviewed", {"Reviews performed"}, {"getRequestedReviews"}},
       {"repositories", {"Repositories modified"}, {"getRepositories"}},
-      {"bugs",
-       {"Bugs"},
-       {"searchTasks bug_reporter",
-        "bug",
-        "bug",
-        "searchTasks bug_commenter",
-        "bug",
-        "searchTasks assignee",
-        "bug"}},
+      {"bugs", {"Bugs"}, bug_queries},
       {"bugs,authored",
        {"Merge proposals authored", "Bugs"},
-       {"getMergeProposals",
-        "searchTasks bug_reporter",
-        "bug",
-        "bug",
-        "searchTasks bug_commenter",
-        "bug",
-        "searchTasks assignee",
-        "bug"}},
+       [&] {
+         std::vector<std::string> both{"getMergeProposals"};
+         both.insert(both.end(), bug_queries.begin(), bug_queries.end());
+         return both;
+       }()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
