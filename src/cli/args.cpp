@@ -8,7 +8,6 @@
 #include <model/named_period.hpp>
 #include <sources/value_names.hpp>
 #include <util/closest_name.hpp>
-#include <util/text.hpp>
 #include <util/web_address.hpp>
 
 #include <algorithm>
