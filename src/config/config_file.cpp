@@ -202,7 +202,7 @@ private:
 
   // The text of an option's key, checked as the option's kind asks.
   std::string option_text(const sources::OptionInfo& option, const toml::node& node) const {
-    const std::string value = text(node, option.name);
+    std::string value = text(node, option.name);
     if (option.kind == sources::ValueKind::Address && !util::is_web_address(value)) {
       fail(node.source(), util::web_address_problem(option.name, value));
     }

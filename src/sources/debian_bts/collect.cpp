@@ -47,7 +47,8 @@ std::vector<ActivityEntry> newest_first(std::vector<DatedEntry> entries) {
 Findings DebianBtsSource::collect(const std::string& username,
                                   const Window& window,
                                   const SectionChoice& choice) {
-  const auto [since, until] = window;
+  const DateTime since = window.since;
+  const DateTime until = window.until;
   SoapClient client(soap_url_);
   Guard guard;
   ChosenSections chosen(service().sections(), choice);

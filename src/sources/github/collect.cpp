@@ -67,7 +67,8 @@ bool can_be_login(const std::string& username) {
 Findings GitHubSource::collect(const std::string& username,
                                const Window& window,
                                const SectionChoice& choice) {
-  const auto [since, until] = window;
+  const DateTime since = window.since;
+  const DateTime until = window.until;
   if (!can_be_login(username)) {
     throw LookupFailure("no GitHub user can be named " + util::quoted(username));
   }

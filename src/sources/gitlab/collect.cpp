@@ -74,7 +74,8 @@ json GitLabSource::get_user(const std::string& username) {
 Findings GitLabSource::collect(const std::string& username,
                                const Window& window,
                                const SectionChoice& choice) {
-  const auto [since, until] = window;
+  const DateTime since = window.since;
+  const DateTime until = window.until;
   const json user = get_user(username);
   const json id = default_if_missing(user, "id", nullptr);
   if (id.is_null()) {

@@ -77,7 +77,8 @@ std::string item_label(const std::string& query, const std::string& what, const 
 Findings LaunchpadSource::collect(const std::string& username,
                                   const Window& window,
                                   const SectionChoice& choice) {
-  const auto [since, until] = window;
+  const DateTime since = window.since;
+  const DateTime until = window.until;
   const Resource person = get_person(username);
   const auto link = text_attribute(person, "self_link");
   const nlohmann::json person_link = link ? nlohmann::json(*link) : nlohmann::json(nullptr);
