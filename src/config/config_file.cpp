@@ -112,7 +112,7 @@ private:
   std::vector<std::string> section_list(const toml::node& node,
                                         const std::vector<std::string>& known) const {
     const auto checked = [&](const toml::node& element) {
-      const std::string name = text(element, "sections");
+      std::string name = text(element, "sections");
       if (const auto problem = sources::section_problem({name}, known)) {
         fail(element.source(), *problem);
       }
