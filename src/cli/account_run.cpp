@@ -32,7 +32,9 @@ AccountOutcome run_account(const sources::Account& account, const Window& window
   }
   try {
     return AccountOutcome{
-        report_of(account, window, source->collect(account.user, window)), std::nullopt, 0};
+        report_of(account, window, source->collect(account.user, window, account.sections)),
+        std::nullopt,
+        0};
   } catch (const sources::LookupFailure& failure) {
     return failed(account, window, util::message_line("error: " + std::string(failure.what())), 2);
   } catch (const sources::SignInFailure& failure) {

@@ -1,13 +1,13 @@
 #include <CLI/CLI.hpp>
 #include <cli/args.hpp>
-#include <cli/closest_name.hpp>
 #include <cli/completion/completion_script.hpp>
 #include <cli/format_option.hpp>
 #include <cli/option_names.hpp>
 #include <cli/report_request.hpp>
+#include <cli/sections_option.hpp>
 #include <model/named_period.hpp>
 #include <sources/value_names.hpp>
-#include <util/text.hpp>
+#include <util/closest_name.hpp>
 #include <util/web_address.hpp>
 
 #include <algorithm>
@@ -30,12 +30,14 @@ struct Options {
   std::string username;
   PeriodOptions period;
   std::optional<std::string> format;
+  std::vector<std::string> sections;
   // The settings of each service, in list order; the options bind to them,
   // so they are made once, before any option is declared.
   std::vector<sources::Settings> settings;
   ReportRequest report;
-  // The first address option whose value is not a web address.
-  std::optional<std::string> address_problem;
+  // What is wrong with the first value the options cannot take: an address
+  // that is not a web address, an unknown section.
+  std::optional<std::string> value_problem;
 };
 
 // Reads the period once, into `named`. An empty text counts as not given, as
@@ -105,8 +107,8 @@ private:
     }
     if (declared.kind == sources::ValueKind::Address) {
       option->each([&options = options_, flag = "--" + declared.name](const std::string& value) {
-        if (!options.address_problem && !util::is_web_address(value)) {
-          options.address_problem = util::web_address_problem(flag, value);
+        if (!options.value_problem && !util::is_web_address(value)) {
+          options.value_problem = util::web_address_problem(flag, value);
         }
       });
     }
@@ -127,6 +129,10 @@ void add_service(CLI::App& app,
       ->check(user_name_check);
   add_window_options(*command, options.period);
   add_format_option(*command, options.format, "Default: text.");
+  add_sections_option(*command,
+                      options.sections,
+                      sources::section_names(service.sections()),
+                      options.value_problem);
   OptionBinder binder(*command, options);
   service.visit(settings, binder);
 }
@@ -138,6 +144,10 @@ void build(CLI::App& app, Options& options, const sources::ServiceList& services
     add_service(app, options, *services[index], options.settings[index]);
   }
   add_report_command(app, options.report);
+  add_sections_option(*app.get_subcommand(REPORT_COMMAND),
+                      options.report.sections,
+                      sources::section_names(services),
+                      options.value_problem);
 }
 
 std::string value_name(const CLI::Option& option) {
@@ -203,26 +213,17 @@ std::vector<std::string> command_names(const CLI::App& app) {
   return names;
 }
 
-// "unknown command 'gihub' (did you mean 'github'?)"
-std::string
-unknown(const std::string& what, const std::string& name, const std::vector<std::string>& known) {
-  std::string message = "unknown " + what + " " + util::quoted(name);
-  if (const auto close = closest_name(name, known)) {
-    message += " (did you mean " + util::quoted(*close) + "?)";
-  }
-  return message;
-}
-
 // What was wrong with the command line: a misspelt option or command by
 // name, as that is what the user has to mend; CLI11's own text otherwise.
 std::string problem(const CLI::App& app, const CLI::App* command, const CLI::ParseError& failure) {
   const CLI::App& scope = command != nullptr ? *command : app;
   for (const std::string& argument : scope.remaining()) {
     if (argument.size() > 1 && argument.front() == '-') {
-      return unknown("option", argument.substr(0, argument.find('=')), visible_option_names(scope));
+      return util::unknown_name(
+          "option", argument.substr(0, argument.find('=')), visible_option_names(scope));
     }
     if (command == nullptr) {
-      return unknown("command", argument, command_names(app));
+      return util::unknown_name("command", argument, command_names(app));
     }
   }
   return failure.what();
@@ -270,7 +271,8 @@ write_completion(CLI::App& app, const std::string& shell, std::ostream& out, std
     out << completion::completion_script(app, shell);
     return ParseOutcome{std::nullopt, std::nullopt, 0};
   } catch (const completion::UnknownShell&) {
-    return usage_error(app, nullptr, unknown("shell", shell, completion::completion_shells()), err);
+    return usage_error(
+        app, nullptr, util::unknown_name("shell", shell, completion::completion_shells()), err);
   }
 }
 
@@ -306,6 +308,10 @@ ParseOutcome parse_args(int argc,
     return usage_error(app, command, problem(app, command, failure), err);
   }
   if (app.got_subcommand(help)) {
+    if (help_topic == SECTIONS_TOPIC) {
+      out << sections_help(services);
+      return ParseOutcome{std::nullopt, std::nullopt, 0};
+    }
     if (!help_topic) {
       // Not app.help(): that describes the chosen sub-command, `help` itself.
       out << app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal);
@@ -317,11 +323,12 @@ ParseOutcome parse_args(int argc,
         return ParseOutcome{std::nullopt, std::nullopt, 0};
       }
     }
-    return usage_error(app, help, unknown("command", *help_topic, command_names(app)), err);
+    return usage_error(
+        app, help, util::unknown_name("command", *help_topic, command_names(app)), err);
   }
   const CLI::App* command = app.get_subcommands().front();
-  if (options.address_problem) {
-    return usage_error(app, command, *options.address_problem, err);
+  if (options.value_problem) {
+    return usage_error(app, command, *options.value_problem, err);
   }
   if (command->get_name() == REPORT_COMMAND) {
     return ParseOutcome{std::nullopt, options.report, 0};
@@ -337,7 +344,8 @@ ParseOutcome parse_args(int argc,
   return ParseOutcome{Command{sources::Account{(*chosen)->command(),
                                                *chosen,
                                                options.username,
-                                               std::move(options.settings[index])},
+                                               std::move(options.settings[index]),
+                                               sources::SectionChoice(options.sections)},
                               options.period,
                               format.value_or(report::OutputFormat::text)},
                       std::nullopt,

@@ -72,6 +72,11 @@ int run_report(const ReportRequest& request, const RunContext& context) {
   try {
     const config::Config config = config::load_config(file, context.services);
     accounts = chosen_accounts(config.accounts, request.names, file);
+    if (!request.sections.empty()) {
+      for (auto& configured : accounts) {
+        configured.account.sections = sources::SectionChoice(request.sections);
+      }
+    }
     period = config.period;
     if (!format) {
       format = config.format;

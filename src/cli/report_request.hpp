@@ -20,6 +20,7 @@ struct ReportRequest {
   std::optional<std::string> config;
   PeriodOptions period;
   std::optional<std::string> format; // a name report::read_format knows
+  std::vector<std::string> sections; // for every account; empty: each account's own
   bool quiet = false;
 };
 

@@ -53,6 +53,9 @@ public:
         fail(element.source(), "account must be a list of [[account]] tables");
       }
       config.accounts.push_back(read_account(*table));
+      if (config.sections && !table->contains("sections")) {
+        config.accounts.back().account.sections = sources::SectionChoice(*config.sections);
+      }
     }
     return config;
   }
@@ -96,10 +99,36 @@ private:
         if (!config.format) {
           fail(value.source(), choice_problem("format", report::format_names(), name));
         }
+      } else if (key.str() == "sections") {
+        config.sections = section_list(value, sources::section_names(services_));
       } else {
         fail(key.source(), "unknown key 'defaults." + std::string(key.str()) + "'");
       }
     }
+  }
+
+  // `sections = ["a", "b"]`, or one name alone such as `sections = "all"`;
+  // each name "all" or one of `known`.
+  std::vector<std::string> section_list(const toml::node& node,
+                                        const std::vector<std::string>& known) const {
+    const auto checked = [&](const toml::node& element) {
+      std::string name = text(element, "sections");
+      if (const auto problem = sources::section_problem({name}, known)) {
+        fail(element.source(), *problem);
+      }
+      return name;
+    };
+    if (!node.is_array()) {
+      return {checked(node)};
+    }
+    std::vector<std::string> names;
+    for (const toml::node& element : *node.as_array()) {
+      names.push_back(checked(element));
+    }
+    if (names.empty()) {
+      fail(node.source(), "sections must name at least one section");
+    }
+    return names;
   }
 
   // Sets the one option of an account that a key of its table names.
@@ -149,6 +178,11 @@ private:
       }
       if (service.takes_token() && name == "token-env") {
         configured.token_env = text(node, name);
+        continue;
+      }
+      if (name == "sections") {
+        configured.account.sections =
+            sources::SectionChoice(section_list(node, sources::section_names(service.sections())));
         continue;
       }
       const auto& options = service.options();

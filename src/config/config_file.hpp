@@ -30,6 +30,8 @@ struct ConfiguredAccount {
 struct Config {
   std::optional<NamedPeriod> period;          // [defaults] period
   std::optional<report::OutputFormat> format; // [defaults] format
+  // [defaults] sections, already given to each account that names none.
+  std::optional<std::vector<std::string>> sections;
   std::vector<ConfiguredAccount> accounts;
 };
 

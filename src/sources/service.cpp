@@ -11,4 +11,16 @@ const Service* find_service(const ServiceList& services, std::string_view comman
   return found == services.end() ? nullptr : *found;
 }
 
+std::vector<std::string> section_names(const ServiceList& services) {
+  std::vector<std::string> names;
+  for (const Service* service : services) {
+    for (const SectionInfo& section : service->sections()) {
+      if (std::find(names.begin(), names.end(), section.name) == names.end()) {
+        names.push_back(section.name);
+      }
+    }
+  }
+  return names;
+}
+
 } // namespace plovrin::sources

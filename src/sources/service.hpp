@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sources/section.hpp>
 #include <sources/source.hpp>
 #include <system/environment.hpp>
 
@@ -82,6 +83,8 @@ public:
   virtual bool takes_token() const = 0;
   // The options, in help order.
   virtual const std::vector<OptionInfo>& options() const = 0;
+  // The sections its reports hold, in report order.
+  virtual const std::vector<SectionInfo>& sections() const = 0;
 
   // The options of an account that sets none.
   virtual Settings default_settings() const = 0;
@@ -100,5 +103,8 @@ using ServiceList = std::vector<const Service*>;
 
 // The service whose sub-command is `command`; nothing when none is.
 const Service* find_service(const ServiceList& services, std::string_view command);
+
+// The section names of all `services`, each once, in the order they first come.
+std::vector<std::string> section_names(const ServiceList& services);
 
 } // namespace plovrin::sources

@@ -54,8 +54,8 @@ private:
 };
 
 // What a service declares about itself: its sub-command, the source name its
-// report header shows, its help, its options in help order, and how it takes
-// a token (nothing: it takes none).
+// report header shows, its help, its options in help order, how it takes a
+// token (nothing: it takes none), and its sections in report order.
 template <class Options> struct ServiceTable {
   std::string command;
   std::string source_name;
@@ -64,6 +64,7 @@ template <class Options> struct ServiceTable {
   std::string user_help;
   std::optional<TokenRule<Options>> token;
   std::vector<OptionSpec<Options>> options;
+  std::vector<SectionInfo> sections;
 };
 
 // A service made from its table and the source it builds from `Options`.
@@ -82,6 +83,7 @@ public:
   const std::string& user_help() const override { return table_.user_help; }
   bool takes_token() const override { return table_.token.has_value(); }
   const std::vector<OptionInfo>& options() const override { return options_; }
+  const std::vector<SectionInfo>& sections() const override { return table_.sections; }
 
   Settings default_settings() const override { return Options{}; }
 

@@ -3,6 +3,7 @@
 #include <model/activity.hpp>
 #include <model/failure.hpp>
 #include <model/window.hpp>
+#include <sources/section.hpp>
 
 #include <string>
 
@@ -29,12 +30,14 @@ public:
       : Failure("UnexpectedResponse", message) {}
 };
 
-// One service. `collect` runs every query of the source for one person and window.
+// One service. `collect` runs the queries of the source for one person and
+// window that the chosen sections need, and returns those sections.
 class ActivitySource {
 public:
   virtual ~ActivitySource() = default;
 
-  virtual Findings collect(const std::string& username, const Window& window) = 0;
+  virtual Findings
+  collect(const std::string& username, const Window& window, const SectionChoice& sections) = 0;
 };
 
 } // namespace plovrin::sources

@@ -4,6 +4,7 @@
 #include <cli/run.hpp>
 #include <services/all.hpp>
 #include <sources/service_table.hpp>
+#include <sources/toolkit/chosen_sections.hpp>
 #include <support/run_binary.hpp>
 #include <support/run_in_process.hpp>
 
@@ -22,16 +23,22 @@ struct ForgeOptions {
   bool archived = false;
 };
 
+const sources::Service& forge();
+
 // Reports what it was built with and asked for, as one entry.
 class ForgeSource : public sources::ActivitySource {
 public:
   explicit ForgeSource(ForgeOptions options) : options_(std::move(options)) {}
 
-  Findings collect(const std::string& username, const Window& window) override {
+  Findings collect(const std::string& username,
+                   const Window& window,
+                   const sources::SectionChoice& choice) override {
+    sources::ChosenSections chosen(forge().sections(), choice);
     const std::string seen =
         username + " at " + options_.url + " token=" + options_.token.value_or("none") +
         (options_.archived ? " archived" : "") + " from " + date_text(window.since);
-    return Findings{{Section{"Forged", {ActivityEntry{{seen}}}}}, {}, std::nullopt};
+    chosen.fill("forged", {ActivityEntry{{seen}}});
+    return Findings{chosen.take(), {}, std::nullopt};
   }
 
 private:
@@ -70,6 +77,7 @@ const sources::Service& forge() {
                    .help = "Archived projects too.",
                    .kind = sources::ValueKind::Flag,
                    .field = &ForgeOptions::archived}},
+      .sections = {{"forged", "Forged", "What the source was built with and asked for."}},
   });
   return declared;
 }
@@ -138,6 +146,18 @@ TEST(MadeUpService, AppearsInHelpAndCompletion) {
   }
   // The real program's list does not hold it.
   EXPECT_THAT(testing::run_in_process({"help"}).out, Not(HasSubstr("forge")));
+}
+
+TEST(MadeUpService, DeclaresItsSectionsForHelpAndTheOption) {
+  EXPECT_THAT(run_with_forge({"help", "sections"}).out,
+              HasSubstr("\nforge\n  forged        Forged — What the source was built with and "
+                        "asked for.\n"));
+  const Outcome chosen = run_with_forge({"forge", "alice", "--sections", "forged"});
+  ASSERT_EQ(chosen.status, 0) << chosen.err;
+  EXPECT_THAT(chosen.out, HasSubstr("Forged (1)\n"));
+  const Outcome refused = run_with_forge({"forge", "alice", "--sections", "forge"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_THAT(refused.err, HasSubstr("unknown section 'forge' (did you mean 'forged'?)"));
 }
 
 } // namespace

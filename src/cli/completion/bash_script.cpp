@@ -7,7 +7,7 @@ namespace plovrin::cli::completion {
 
 namespace {
 
-constexpr std::string_view SCRIPT =
+constexpr std::string_view BASH_SCRIPT =
     R"(# bash completion for @PROGRAM@                              -*- shell-script -*-
 # Written by `@PROGRAM@ --completion bash`: regenerate it rather than edit it.
 
@@ -166,7 +166,7 @@ std::string bash_script(const CommandTree& tree) {
     commands += command_branch(command.name, command.options, function, std::nullopt);
   }
   return filled(
-      SCRIPT,
+      BASH_SCRIPT,
       {{"@PROGRAM@", tree.name},
        {"@PROGRAM_WORD@", sh_word(tree.name)},
        {"@FUNCTION@", function},

@@ -5,7 +5,7 @@ namespace plovrin::cli::completion {
 
 namespace {
 
-constexpr std::string_view SCRIPT = R"(#compdef @PROGRAM@
+constexpr std::string_view ZSH_SCRIPT = R"(#compdef @PROGRAM@
 # Written by `@PROGRAM@ --completion zsh`: regenerate it rather than edit it.
 
 @FUNCTION@() {
@@ -165,7 +165,7 @@ std::string zsh_script(const CommandTree& tree) {
   for (const CommandEntry& command : tree.commands) {
     commands += "        " + sh_word(escaped(command.name, ":") + ":" + command.help) + "\n";
   }
-  return filled(SCRIPT,
+  return filled(ZSH_SCRIPT,
                 {{"@PROGRAM@", tree.name},
                  {"@PROGRAM_WORD@", sh_word(tree.name)},
                  {"@FUNCTION@", function},

@@ -1,6 +1,8 @@
 #include <sources/debian_bts/client.hpp>
 #include <sources/debian_bts/entries.hpp>
+#include <sources/debian_bts/service.hpp>
 #include <sources/debian_bts/source.hpp>
+#include <sources/toolkit/chosen_sections.hpp>
 #include <sources/toolkit/dates.hpp>
 #include <sources/toolkit/guard.hpp>
 #include <sources/toolkit/order.hpp>
@@ -42,15 +44,22 @@ std::vector<ActivityEntry> newest_first(std::vector<DatedEntry> entries) {
 
 } // namespace
 
-Findings DebianBtsSource::collect(const std::string& username, const Window& window) {
+Findings DebianBtsSource::collect(const std::string& username,
+                                  const Window& window,
+                                  const SectionChoice& choice) {
   const DateTime since = window.since;
   const DateTime until = window.until;
   SoapClient client(soap_url_);
   Guard guard;
-  const std::set<BugNumber> filed =
-      distinct(guard.safe("bugs filed", [&] { return client.get_bugs("submitter", username); }));
-  const std::set<BugNumber> owned =
-      distinct(guard.safe("bugs owned", [&] { return client.get_bugs("owner", username); }));
+  ChosenSections chosen(service().sections(), choice);
+  // The numbers of the bugs whose `role` is the user, when its section is chosen.
+  const auto bugs_as = [&](const char* section, const std::string& label, const char* role) {
+    return chosen.wants(section)
+               ? distinct(guard.safe(label, [&] { return client.get_bugs(role, username); }))
+               : std::set<BugNumber>{};
+  };
+  const std::set<BugNumber> filed = bugs_as("filed", "bugs filed", "submitter");
+  const std::set<BugNumber> owned = bugs_as("owned", "bugs owned", "owner");
 
   // Bug numbers rise with time, so the newest bugs are the ones worth keeping
   // when there are too many to look at.
@@ -89,9 +98,10 @@ Findings DebianBtsSource::collect(const std::string& username, const Window& win
     }
   }
 
+  chosen.fill("filed", newest_first(std::move(filed_entries)));
+  chosen.fill("owned", newest_first(std::move(owned_entries)));
   return Findings{
-      .sections = {Section{"Bugs filed", newest_first(std::move(filed_entries))},
-                   Section{"Bugs owned, updated", newest_first(std::move(owned_entries))}},
+      .sections = chosen.take(),
       .warnings = guard.warnings(),
       .note = std::nullopt,
   };

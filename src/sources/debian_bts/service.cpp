@@ -27,6 +27,11 @@ const Service& service() {
                .field = &DebianBtsOptions::soap_url,
                .details = {.value_name = "URL"}},
           },
+      .sections =
+          {
+              {"filed", "Bugs filed", "Bugs the user submitted."},
+              {"owned", "Bugs owned, updated", "Bugs the user owns that changed."},
+          },
   });
   return declared;
 }

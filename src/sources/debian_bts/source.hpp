@@ -21,7 +21,8 @@ public:
 
   explicit DebianBtsSource(DebianBtsOptions options = {});
 
-  Findings collect(const std::string& username, const Window& window) override;
+  Findings
+  collect(const std::string& username, const Window& window, const SectionChoice& choice) override;
 
 private:
   std::string server_; // bug links: "{server_}/{number}"

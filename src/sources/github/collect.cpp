@@ -1,8 +1,10 @@
 #include <model/window.hpp>
 #include <sources/github/entries.hpp>
 #include <sources/github/failure_description.hpp>
+#include <sources/github/service.hpp>
 #include <sources/github/source.hpp>
 #include <sources/github/token.hpp>
+#include <sources/toolkit/chosen_sections.hpp>
 #include <sources/toolkit/dates.hpp>
 #include <sources/toolkit/fields.hpp>
 #include <sources/toolkit/guard.hpp>
@@ -62,7 +64,9 @@ bool can_be_login(const std::string& username) {
 
 } // namespace
 
-Findings GitHubSource::collect(const std::string& username, const Window& window) {
+Findings GitHubSource::collect(const std::string& username,
+                               const Window& window,
+                               const SectionChoice& choice) {
   const DateTime since = window.since;
   const DateTime until = window.until;
   if (!can_be_login(username)) {
@@ -87,38 +91,54 @@ Findings GitHubSource::collect(const std::string& username, const Window& window
     return objects_of(guard, label, std::move(page->items));
   };
 
-  std::vector<ActivityEntry> authored;
-  for (const json& hit :
-       search("PRs authored", "author:" + username + " type:pr created:" + dates)) {
-    authored.push_back(pull_request_entry(hit));
-  }
-
-  std::vector<ActivityEntry> reviewed;
-  for (const json& hit :
-       search("PRs reviewed", "reviewed-by:" + username + " type:pr updated:" + dates)) {
-    reviewed.push_back(review_entry(hit));
-  }
-
-  KeyedMerge<IssueRecord> issues;
-  for (const IssueQuery& step : issue_queries) {
-    const std::string role(step.role);
-    const std::string query = std::string(step.qualifier) + ":" + username + " type:issue " +
-                              std::string(step.date_field) + ":" + dates;
-    for (const json& hit : search("issues (" + role + ")", query)) {
-      IssueRecord record = issue_record(hit);
-      issues.add(record.url, role, [&] { return std::move(record); });
+  ChosenSections chosen(service().sections(), choice);
+  if (chosen.wants("authored")) {
+    std::vector<ActivityEntry> authored;
+    for (const json& hit :
+         search("PRs authored", "author:" + username + " type:pr created:" + dates)) {
+      authored.push_back(pull_request_entry(hit));
     }
-  }
-  std::vector<ActivityEntry> issue_entries;
-  for (const auto& [issue, roles] : issues.records()) {
-    issue_entries.push_back(issue_entry(issue, roles));
+    chosen.fill("authored", std::move(authored));
   }
 
+  if (chosen.wants("reviewed")) {
+    std::vector<ActivityEntry> reviewed;
+    for (const json& hit :
+         search("PRs reviewed", "reviewed-by:" + username + " type:pr updated:" + dates)) {
+      reviewed.push_back(review_entry(hit));
+    }
+    chosen.fill("reviewed", std::move(reviewed));
+  }
+
+  if (chosen.wants("issues")) {
+    KeyedMerge<IssueRecord> issues;
+    for (const IssueQuery& step : issue_queries) {
+      const std::string role(step.role);
+      const std::string query = std::string(step.qualifier) + ":" + username + " type:issue " +
+                                std::string(step.date_field) + ":" + dates;
+      for (const json& hit : search("issues (" + role + ")", query)) {
+        IssueRecord record = issue_record(hit);
+        issues.add(record.url, role, [&] { return std::move(record); });
+      }
+    }
+    std::vector<ActivityEntry> issue_entries;
+    for (const auto& [issue, roles] : issues.records()) {
+      issue_entries.push_back(issue_entry(issue, roles));
+    }
+    chosen.fill("issues", std::move(issue_entries));
+  }
+
+  // The repository listing feeds both sections; the commits are listed per
+  // repository it names.
+  const bool wants_commits = chosen.wants("commits");
   std::vector<ActivityEntry> repositories;
   std::vector<const json*> active_repos;
-  const std::vector<json> repos = objects_of(guard, "repositories", guard.safe("repositories", [&] {
-    return client_.user_repos(username);
-  }));
+  const std::vector<json> repos =
+      chosen.wants("repositories") || wants_commits
+          ? objects_of(guard,
+                       "repositories",
+                       guard.safe("repositories", [&] { return client_.user_repos(username); }))
+          : std::vector<json>{};
   for (const json& repo : repos) {
     const OptionalDateTime pushed = date_field(repo, "pushed_at");
     if (!in_window(pushed, since, until)) {
@@ -128,8 +148,11 @@ Findings GitHubSource::collect(const std::string& username, const Window& window
     active_repos.push_back(&repo);
   }
 
+  chosen.fill("repositories", std::move(repositories));
+
   std::vector<DatedCommit> all_commits;
-  const std::size_t selected = std::min(active_repos.size(), MAX_COMMIT_LISTINGS);
+  const std::size_t selected =
+      wants_commits ? std::min(active_repos.size(), MAX_COMMIT_LISTINGS) : 0;
   for (std::size_t i = 0; i < selected; ++i) {
     const auto full_name_field = text_field(*active_repos[i], "full_name");
     if (!full_name_field) {
@@ -156,11 +179,12 @@ Findings GitHubSource::collect(const std::string& username, const Window& window
   for (DatedCommit& commit : all_commits) {
     commit_entries.push_back(std::move(commit.entry));
   }
+  chosen.fill("commits", std::move(commit_entries));
 
   for (std::string& note : cut_short) {
     guard.add_warning(std::move(note));
   }
-  if (active_repos.size() > MAX_COMMIT_LISTINGS) {
+  if (wants_commits && active_repos.size() > MAX_COMMIT_LISTINGS) {
     guard.add_warning("commits: listed for " + std::to_string(MAX_COMMIT_LISTINGS) + " of " +
                       std::to_string(active_repos.size()) + " active repositories");
   }
@@ -168,11 +192,7 @@ Findings GitHubSource::collect(const std::string& username, const Window& window
     guard.add_warning_first(missing_token_warning(root_));
   }
   return Findings{
-      .sections = {{"Pull requests authored", std::move(authored)},
-                   {"Pull requests reviewed", std::move(reviewed)},
-                   {"Issues", std::move(issue_entries)},
-                   {"Repositories modified", std::move(repositories)},
-                   {"Commits pushed", std::move(commit_entries)}},
+      .sections = chosen.take(),
       .warnings = guard.warnings(),
       .note = std::nullopt,
   };

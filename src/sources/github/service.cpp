@@ -43,6 +43,14 @@ const Service& service() {
                .field = &GitHubOptions::api_url,
                .details = {.value_name = "URL"}},
           },
+      .sections =
+          {
+              {"authored", "Pull requests authored", "Pull requests the user opened."},
+              {"reviewed", "Pull requests reviewed", "Pull requests the user reviewed."},
+              {"issues", "Issues", "Issues the user opened, commented on or is assigned."},
+              {"repositories", "Repositories modified", "The user's repositories pushed to."},
+              {"commits", "Commits pushed", "The user's commits in those repositories."},
+          },
   });
   return declared;
 }

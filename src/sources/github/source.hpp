@@ -28,7 +28,8 @@ public:
   GitHubSource(const GitHubSource&) = delete;
   GitHubSource& operator=(const GitHubSource&) = delete;
 
-  Findings collect(const std::string& username, const Window& window) override;
+  Findings
+  collect(const std::string& username, const Window& window, const SectionChoice& choice) override;
 
 private:
   // The API root, without trailing slashes.

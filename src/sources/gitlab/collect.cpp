@@ -2,8 +2,10 @@
 #include <sources/gitlab/address.hpp>
 #include <sources/gitlab/entries.hpp>
 #include <sources/gitlab/failure_description.hpp>
+#include <sources/gitlab/service.hpp>
 #include <sources/gitlab/source.hpp>
 #include <sources/gitlab/token.hpp>
+#include <sources/toolkit/chosen_sections.hpp>
 #include <sources/toolkit/dates.hpp>
 #include <sources/toolkit/fields.hpp>
 #include <sources/toolkit/guard.hpp>
@@ -69,7 +71,9 @@ json GitLabSource::get_user(const std::string& username) {
                       without_password(base_url_));
 }
 
-Findings GitLabSource::collect(const std::string& username, const Window& window) {
+Findings GitLabSource::collect(const std::string& username,
+                               const Window& window,
+                               const SectionChoice& choice) {
   const DateTime since = window.since;
   const DateTime until = window.until;
   const json user = get_user(username);
@@ -96,68 +100,88 @@ Findings GitLabSource::collect(const std::string& username, const Window& window
     return objects_only(guard, label, std::move(listing->items));
   };
 
-  std::vector<ActivityEntry> merge_requests;
-  const auto authored = listed("MRs authored", [&] {
-    return client_.paginate("/merge_requests",
-                            {{"scope", "all"},
-                             {"author_id", user_id},
-                             {"created_after", since_text},
-                             {"created_before", until_text},
-                             {"order_by", "created_at"},
-                             {"sort", "desc"}});
-  });
-  merge_requests.reserve(authored.size());
-  for (const json& merge_request : authored) {
-    merge_requests.push_back(merge_request_entry(merge_request));
+  ChosenSections chosen(service().sections(), choice);
+  if (chosen.wants("authored")) {
+    std::vector<ActivityEntry> merge_requests;
+    const auto authored = listed("MRs authored", [&] {
+      return client_.paginate("/merge_requests",
+                              {{"scope", "all"},
+                               {"author_id", user_id},
+                               {"created_after", since_text},
+                               {"created_before", until_text},
+                               {"order_by", "created_at"},
+                               {"sort", "desc"}});
+    });
+    merge_requests.reserve(authored.size());
+    for (const json& merge_request : authored) {
+      merge_requests.push_back(merge_request_entry(merge_request));
+    }
+    chosen.fill("authored", std::move(merge_requests));
   }
 
-  // The service filters events by whole days, both ends excluded, so ask for
-  // a day more on each side and test the exact window here.
-  constexpr auto day = std::chrono::hours(24);
-  auto events = listed("events", [&] {
-    return client_.paginate(
-        "/users/" + net::encode_path_segment(user_id) + "/events",
-        {{"after", date_text(since - day)}, {"before", date_text(until + day)}, {"sort", "desc"}},
-        event_essentials);
-  });
+  // The event listing feeds both the approvals and the pushes.
+  const bool wants_approvals = chosen.wants("approved");
+  const bool wants_pushes = chosen.wants("commits");
   std::vector<json> kept;
-  for (json& event : events) {
-    if (in_window(date_field(event, "created_at"), since, until)) {
-      kept.push_back(std::move(event));
+  if (wants_approvals || wants_pushes) {
+    // The service filters events by whole days, both ends excluded, so ask
+    // for a day more on each side and test the exact window here.
+    constexpr auto day = std::chrono::hours(24);
+    auto events = listed("events", [&] {
+      return client_.paginate(
+          "/users/" + net::encode_path_segment(user_id) + "/events",
+          {{"after", date_text(since - day)}, {"before", date_text(until + day)}, {"sort", "desc"}},
+          event_essentials);
+    });
+    for (json& event : events) {
+      if (in_window(date_field(event, "created_at"), since, until)) {
+        kept.push_back(std::move(event));
+      }
     }
   }
   std::vector<ActivityEntry> approvals;
   std::vector<ActivityEntry> pushes;
   for (const json& event : kept) {
+    const bool approval = is_merge_request_approval(event);
+    const bool push = !approval && is_push(default_if_missing(event, "action_name", nullptr));
+    // An event of a section not chosen needs no lookup of its project.
+    if ((approval && !wants_approvals) || (push && !wants_pushes)) {
+      continue;
+    }
     const json project_id = default_if_empty(event, "project_id", 0);
     const std::string path = project_path(client_.project(project_id), event);
-    if (is_merge_request_approval(event)) {
+    if (approval) {
       approvals.push_back(approval_entry(event, path, event_target_url(client_, event)));
-    } else if (is_push(default_if_missing(event, "action_name", nullptr))) {
+    } else if (push) {
       pushes.push_back(push_entry(event, path));
     }
   }
+  chosen.fill("approved", std::move(approvals));
 
-  KeyedMerge<IssueRecord> issue_map;
-  for (const IssueQuery& query : ISSUE_QUERIES) {
-    const std::string field = query.date_field;
-    const auto issues = listed("issues (" + std::string(query.role) + ")", [&] {
-      return client_.paginate("/issues",
-                              {{"scope", "all"},
-                               {query.filter, user_id},
-                               {field + "_after", since_text},
-                               {field + "_before", until_text},
-                               {"order_by", "updated_at"},
-                               {"sort", "desc"}});
-    });
-    for (const json& issue : issues) {
-      issue_map.add(issue_key(issue), query.role, [&] { return issue_record(issue); });
+  if (chosen.wants("issues")) {
+    KeyedMerge<IssueRecord> issue_map;
+    for (const IssueQuery& query : ISSUE_QUERIES) {
+      const std::string field = query.date_field;
+      const auto issues = listed("issues (" + std::string(query.role) + ")", [&] {
+        return client_.paginate("/issues",
+                                {{"scope", "all"},
+                                 {query.filter, user_id},
+                                 {field + "_after", since_text},
+                                 {field + "_before", until_text},
+                                 {"order_by", "updated_at"},
+                                 {"sort", "desc"}});
+      });
+      for (const json& issue : issues) {
+        issue_map.add(issue_key(issue), query.role, [&] { return issue_record(issue); });
+      }
     }
+    std::vector<ActivityEntry> issue_entries;
+    for (const auto& record : issue_map.records()) {
+      issue_entries.push_back(issue_entry(record.item, record.roles));
+    }
+    chosen.fill("issues", std::move(issue_entries));
   }
-  std::vector<ActivityEntry> issue_entries;
-  for (const auto& record : issue_map.records()) {
-    issue_entries.push_back(issue_entry(record.item, record.roles));
-  }
+  chosen.fill("commits", std::move(pushes));
 
   for (std::string& note : cut_short) {
     guard.add_warning(std::move(note));
@@ -165,12 +189,7 @@ Findings GitLabSource::collect(const std::string& username, const Window& window
   if (!token_) {
     guard.add_warning_first(missing_token_warning(host_of(base_url_), token_note_));
   }
-  return Findings{{{"Merge requests authored", std::move(merge_requests)},
-                   {"Merge requests approved", std::move(approvals)},
-                   {"Issues", std::move(issue_entries)},
-                   {"Commits pushed", std::move(pushes)}},
-                  guard.warnings(),
-                  std::nullopt};
+  return Findings{chosen.take(), guard.warnings(), std::nullopt};
 }
 
 } // namespace plovrin::sources::gitlab

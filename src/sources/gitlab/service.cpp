@@ -49,6 +49,13 @@ const Service& service() {
                .field = &GitLabOptions::token_env,
                .details = {.value_name = "VAR"}},
           },
+      .sections =
+          {
+              {"authored", "Merge requests authored", "Merge requests the user opened."},
+              {"approved", "Merge requests approved", "Merge requests the user approved."},
+              {"issues", "Issues", "Issues the user opened or is assigned."},
+              {"commits", "Commits pushed", "The user's pushes, by project."},
+          },
   });
   return declared;
 }

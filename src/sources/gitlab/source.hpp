@@ -29,7 +29,8 @@ public:
   GitLabSource(const GitLabSource&) = delete;
   GitLabSource& operator=(const GitLabSource&) = delete;
 
-  Findings collect(const std::string& username, const Window& window) override;
+  Findings
+  collect(const std::string& username, const Window& window, const SectionChoice& choice) override;
 
   // The user object whose `username` matches without regard to case.
   nlohmann::json get_user(const std::string& username);

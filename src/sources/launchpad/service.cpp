@@ -37,6 +37,16 @@ const Service& service() {
                .field = &LaunchpadOptions::service_root,
                .details = {.value_name = "URL"}},
           },
+      .sections =
+          {
+              {"authored", "Merge proposals authored", "Merge proposals the user created."},
+              {"requested",
+               "New review requests received",
+               "Reviews the user was asked for in the window."},
+              {"reviewed", "Reviews performed", "Merge proposals the user reviewed."},
+              {"repositories", "Repositories modified", "The user's git repositories changed."},
+              {"bugs", "Bugs", "Bugs the user reported, commented on or is assigned."},
+          },
   });
   return declared;
 }

@@ -44,7 +44,8 @@ public:
   LaunchpadSource(LaunchpadSource&&) noexcept;
   LaunchpadSource& operator=(LaunchpadSource&&) noexcept;
 
-  Findings collect(const std::string& username, const Window& window) override;
+  Findings
+  collect(const std::string& username, const Window& window, const SectionChoice& choice) override;
 
   // The person `username`; LookupFailure when Launchpad has no such person.
   Resource get_person(const std::string& username);

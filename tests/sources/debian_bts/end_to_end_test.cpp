@@ -1,6 +1,7 @@
 #include <support/format_checks.hpp>
 #include <support/hostile_text.hpp>
 #include <support/run_binary.hpp>
+#include <support/section_blocks.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -435,6 +436,45 @@ TEST(BtsEndToEnd, UnreachableEndpointGivesWarnings) {
   EXPECT_THAT(result.out, HasSubstr("\n  bugs filed: "));
   EXPECT_THAT(result.out, HasSubstr("\n  bugs owned: "));
   EXPECT_THAT(result.out, ::testing::Not(HasSubstr("bug status")));
+}
+
+TEST(BtsEndToEnd, ChosenSectionsAloneAreReportedAndQueried) {
+  BtsMock full_mock;
+  serve_full_report(full_mock);
+  const RunResult full = run_bts(full_mock);
+  ASSERT_EQ(full.exit_code, 0) << full.err;
+  const struct {
+    std::string typed;
+    std::vector<std::string> titles;
+    std::vector<std::string> bug_lists; // the roles get_bugs was asked about
+    std::vector<std::int64_t> statuses;
+  } cases[] = {
+      {"filed", {"Bugs filed"}, {"submitter"}, {10, 20, 30}},
+      {"owned", {"Bugs owned, updated"}, {"owner"}, {20, 40}},
+      {"owned,filed",
+       {"Bugs filed", "Bugs owned, updated"},
+       {"submitter", "owner"},
+       {10, 20, 30, 40}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    BtsMock mock;
+    serve_full_report(mock);
+    const RunResult chosen = run_bts(mock, {"--sections", c.typed});
+    EXPECT_EQ(chosen.exit_code, 0) << chosen.err;
+    EXPECT_EQ(chosen.out, only_sections(full.out, c.titles));
+    std::vector<std::string> bug_lists;
+    std::vector<std::int64_t> statuses;
+    for (const SoapCall& call : mock.calls()) {
+      if (call.method == "get_bugs") {
+        bug_lists.push_back(call.args.at(0));
+      } else {
+        statuses.insert(statuses.end(), call.numbers.begin(), call.numbers.end());
+      }
+    }
+    EXPECT_EQ(bug_lists, c.bug_lists);
+    EXPECT_EQ(statuses, c.statuses);
+  }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <support/hostile_text.hpp>
 #include <support/mock_server.hpp>
 #include <support/run_binary.hpp>
+#include <support/section_blocks.hpp>
 
 #include <gtest/gtest.h>
 
@@ -446,6 +447,89 @@ TEST(GitHubEndToEnd, DefaultWindowRunsFromSevenDaysAgoToTomorrow) {
             "author:alice type:pr created:" + date_text(today - days(7)) + ".." + date_text(today));
   EXPECT_EQ(requests[6].param("since"), date_text(today - days(7)) + "T00:00:00Z");
   EXPECT_EQ(requests[6].param("until"), date_text(today + days(1)) + "T00:00:00Z");
+}
+
+// What each request asked for: the path, and a search's first two terms.
+std::vector<std::string> asked(const MockServer& server) {
+  std::vector<std::string> asked;
+  for (const RecordedRequest& request : server.requests()) {
+    const std::string query = request.param("q").value_or("");
+    asked.push_back(request.path == "/search/issues"
+                        ? "search " + query.substr(0, query.find(' ', query.find(' ') + 1))
+                        : request.path);
+  }
+  return asked;
+}
+
+TEST(GitHubEndToEnd, ChosenSectionsAloneAreReportedAndQueried) {
+  MockServer full_server;
+  route_recorded_account(full_server);
+  const RunResult full = run_plovrin(github_args(full_server, {"--token", "t"}));
+  ASSERT_EQ(full.exit_code, 0) << full.err;
+  const std::vector<std::string> every_request = asked(full_server);
+
+  const std::string repos = "/users/jacquev6/repos";
+  const std::string commits_a = "/repos/jacquev6/DrawTurksHead/commits";
+  const std::string commits_b = "/repos/jacquev6/vincent-jacques.net/commits";
+  const std::string heading = "\n" + WARNINGS_HEADING + "\n";
+  // The searches cut short warn only when they are sent.
+  const std::string reviews_cut = "  PRs reviewed: showing 5 of 1370 (first page only)\n";
+  const std::string issues_cut = "  issues (commented): showing 5 of 553 (first page only)\n";
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> titles;
+    std::vector<std::string> requests;
+    std::string warnings;
+  } cases[] = {
+      {{"--sections", "authored"},
+       {"Pull requests authored"},
+       {"search author:jacquev6 type:pr"},
+       ""},
+      {{"--sections", "reviewed"},
+       {"Pull requests reviewed"},
+       {"search reviewed-by:jacquev6 type:pr"},
+       reviews_cut},
+      {{"--sections", "issues"},
+       {"Issues"},
+       {"search author:jacquev6 type:issue",
+        "search commenter:jacquev6 type:issue",
+        "search assignee:jacquev6 type:issue"},
+       issues_cut},
+      // The listing of repositories feeds both sections; commits need it.
+      {{"--sections", "repositories"}, {"Repositories modified"}, {repos}, ""},
+      {{"--sections", "commits"}, {"Commits pushed"}, {repos, commits_a, commits_b}, ""},
+      // The report's order, not the order typed; the option may come twice.
+      {{"--sections", "commits", "--sections", "reviewed,authored"},
+       {"Pull requests authored", "Pull requests reviewed", "Commits pushed"},
+       {"search author:jacquev6 type:pr",
+        "search reviewed-by:jacquev6 type:pr",
+        repos,
+        commits_a,
+        commits_b},
+       reviews_cut},
+      {{"--sections", "issues,all"},
+       {"Pull requests authored",
+        "Pull requests reviewed",
+        "Issues",
+        "Repositories modified",
+        "Commits pushed"},
+       every_request,
+       reviews_cut + issues_cut},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    MockServer server;
+    route_recorded_account(server);
+    std::vector<std::string> extra{"--token", "t"};
+    extra.insert(extra.end(), c.args.begin(), c.args.end());
+    const RunResult run = run_plovrin(github_args(server, extra));
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    const std::size_t warned = full.out.find(heading);
+    EXPECT_EQ(run.out,
+              only_sections(full.out.substr(0, warned), c.titles) +
+                  (c.warnings.empty() ? "" : heading + c.warnings));
+    EXPECT_EQ(asked(server), c.requests);
+  }
 }
 
 } // namespace

@@ -21,8 +21,8 @@ TEST(GitHubEntryData, RecordedAccountEntriesCarryTheFactsTheyShow) {
   MockServer server;
   plovrin::testing::github::route_recorded_account(server);
   GitHubSource source(GitHubOptions{.token = "t0ken", .api_url = server.url() + "/"});
-  const Findings report =
-      source.collect("jacquev6", Window{make_datetime(2020, 3, 10), make_datetime(2020, 3, 23)});
+  const Findings report = source.collect(
+      "jacquev6", Window{make_datetime(2020, 3, 10), make_datetime(2020, 3, 23)}, {});
 
   const std::string temp = "kgromov/temp-testSearchPullRequests";
   const std::string octokit =

@@ -2,6 +2,7 @@
 #include <support/hostile_text.hpp>
 #include <support/mock_server.hpp>
 #include <support/run_binary.hpp>
+#include <support/section_blocks.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -482,6 +483,67 @@ TEST(GitLabEndToEnd, TokenThatCannotBeSentStopsBeforeAnyRequest) {
     EXPECT_THAT(result.err, HasSubstr("token"));
     EXPECT_THAT(result.err, ::testing::Not(HasSubstr("sec")));
     EXPECT_TRUE(server.requests().empty());
+  }
+}
+
+TEST(GitLabEndToEnd, ChosenSectionsAloneAreReportedAndQueried) {
+  // The paths asked for, the user's lookup left out.
+  const auto asked = [](const MockServer& server) {
+    std::vector<std::string> paths;
+    for (const RecordedRequest& request : server.requests()) {
+      if (request.path != "/api/v4/users") {
+        paths.push_back(request.path + (request.path == "/api/v4/issues"
+                                            ? " " + request.query[1].first
+                                            : std::string()));
+      }
+    }
+    return paths;
+  };
+  const auto run = [](const MockServer& server, const std::vector<std::string>& extra) {
+    std::vector<std::string> args = {"gitlab",
+                                     "John_Smith",
+                                     "--url",
+                                     server.url(),
+                                     "--token",
+                                     "t",
+                                     "--since",
+                                     WINDOW_SINCE,
+                                     "--until",
+                                     WINDOW_UNTIL};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return run_plovrin(args);
+  };
+  const std::string events = "/api/v4/users/1/events";
+  const std::string project = "/api/v4/projects/1877";
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> titles;
+    std::vector<std::string> requests;
+  } cases[] = {
+      {{"--sections", "authored"}, {"Merge requests authored"}, {"/api/v4/merge_requests"}},
+      // The event listing feeds both sections; the project is looked up for
+      // the approval and the pushes alike.
+      {{"--sections", "approved"}, {"Merge requests approved"}, {events, project}},
+      {{"--sections", "commits"}, {"Commits pushed"}, {events, project}},
+      {{"--sections", "issues"},
+       {"Issues"},
+       {"/api/v4/issues author_id", "/api/v4/issues assignee_id"}},
+      {{"--sections", "commits,authored"},
+       {"Merge requests authored", "Commits pushed"},
+       {"/api/v4/merge_requests", events, project}},
+  };
+  MockServer full_server;
+  serve_captured_week(full_server, "");
+  const RunResult full = run(full_server, {});
+  ASSERT_EQ(full.exit_code, 0) << full.err;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    MockServer server;
+    serve_captured_week(server, "");
+    const RunResult chosen = run(server, c.args);
+    EXPECT_EQ(chosen.exit_code, 0) << chosen.err;
+    EXPECT_EQ(chosen.out, only_sections(full.out, c.titles));
+    EXPECT_EQ(asked(server), c.requests);
   }
 }
 

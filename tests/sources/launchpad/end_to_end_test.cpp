@@ -1,6 +1,7 @@
 #include <support/format_checks.hpp>
 #include <support/hostile_text.hpp>
 #include <support/run_binary.hpp>
+#include <support/section_blocks.hpp>
 
 #include <gtest/gtest.h>
 
@@ -421,6 +422,71 @@ TEST_F(LaunchpadReport, UnreadableItemsAreLeftOutAndNamedInOneWarningEach) {
     EXPECT_NE(result.out.find(kept), std::string::npos) << kept << "\n" << result.out;
   }
   EXPECT_TRUE(result.out.ends_with("per-commit activity.\n"));
+}
+
+TEST_F(LaunchpadReport, ChosenSectionsAloneAreReportedAndQueried) {
+  // The first page of each query, by operation (and role for bug tasks),
+  // and the reads of single bugs.
+  const auto asked = [](const LaunchpadMock& mock) {
+    std::vector<std::string> queries;
+    for (const RecordedRequest& request : mock.server.requests()) {
+      if (request.param("ws.size")) {
+        const std::string op = request.param("ws.op").value_or("");
+        queries.push_back(op == "searchTasks" ? op + " " + request.query[1].first : op);
+      } else if (request.path.starts_with("/devel/bugs/")) {
+        queries.push_back("bug");
+      }
+    }
+    return queries;
+  };
+  const RunResult full = run();
+  ASSERT_EQ(full.exit_code, 0) << full.err;
+  // Each search of bug tasks, then the bugs it found read one by one.
+  const std::vector<std::string> bug_queries{"searchTasks bug_reporter",
+                                             "bug",
+                                             "bug",
+                                             "searchTasks bug_commenter",
+                                             "bug",
+                                             "searchTasks assignee",
+                                             "bug"};
+  const struct {
+    std::string typed;
+    std::vector<std::string> titles;
+    std::vector<std::string> requests;
+  } cases[] = {
+      {"authored", {"Merge proposals authored"}, {"getMergeProposals"}},
+      // One query feeds both review sections.
+      {"requested", {"New review requests received"}, {"getRequestedReviews"}},
+      {"reviewed", {"Reviews performed"}, {"getRequestedReviews"}},
+      {"repositories", {"Repositories modified"}, {"getRepositories"}},
+      {"bugs", {"Bugs"}, bug_queries},
+      {"bugs,authored",
+       {"Merge proposals authored", "Bugs"},
+       [&] {
+         std::vector<std::string> both{"getMergeProposals"};
+         both.insert(both.end(), bug_queries.begin(), bug_queries.end());
+         return both;
+       }()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    LaunchpadMock mock;
+    serve_jdoe_week(mock);
+    const RunResult chosen = run_plovrin({"launchpad",
+                                          "jdoe",
+                                          "--anonymous",
+                                          "--service-root",
+                                          mock.root(),
+                                          "--since",
+                                          "2024-03-03",
+                                          "--until",
+                                          "2024-03-11",
+                                          "--sections",
+                                          c.typed});
+    EXPECT_EQ(chosen.exit_code, 0) << chosen.err;
+    EXPECT_EQ(chosen.out, only_sections(full.out, c.titles));
+    EXPECT_EQ(asked(mock), c.requests);
+  }
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace plovrin::cli {
+namespace plovrin::util {
 
 // The number of single-character insertions, deletions, substitutions and
 // swaps of two neighbours that turn `a` into `b`.
@@ -18,4 +18,10 @@ std::size_t edit_distance(std::string_view a, std::string_view b);
 std::optional<std::string> closest_name(std::string_view word,
                                         const std::vector<std::string>& candidates);
 
-} // namespace plovrin::cli
+// "unknown command 'gihub' (did you mean 'github'?)": a name that is none of
+// `known`, with the closest of them when one is close.
+std::string unknown_name(const std::string& what,
+                         const std::string& name,
+                         const std::vector<std::string>& known);
+
+} // namespace plovrin::util

@@ -1,8 +1,9 @@
-#include <cli/closest_name.hpp>
+#include <util/closest_name.hpp>
+#include <util/text.hpp>
 
 #include <algorithm>
 
-namespace plovrin::cli {
+namespace plovrin::util {
 
 std::size_t edit_distance(std::string_view a, std::string_view b) {
   // Optimal string alignment: the Levenshtein table plus neighbour swaps.
@@ -40,4 +41,14 @@ std::optional<std::string> closest_name(std::string_view word,
   return best;
 }
 
-} // namespace plovrin::cli
+std::string unknown_name(const std::string& what,
+                         const std::string& name,
+                         const std::vector<std::string>& known) {
+  std::string message = "unknown " + what + " " + util::quoted(name);
+  if (const auto close = closest_name(name, known)) {
+    message += " (did you mean " + util::quoted(*close) + "?)";
+  }
+  return message;
+}
+
+} // namespace plovrin::util

@@ -1,8 +1,8 @@
-#include <cli/closest_name.hpp>
+#include <util/closest_name.hpp>
 
 #include <gtest/gtest.h>
 
-namespace plovrin::cli {
+namespace plovrin::util {
 namespace {
 
 TEST(EditDistance, CountsInsertionsDeletionsChangesAndSwaps) {
@@ -64,4 +64,4 @@ TEST(ClosestName, SuggestsOnlyANearCandidate) {
 }
 
 } // namespace
-} // namespace plovrin::cli
+} // namespace plovrin::util

@@ -1,0 +1,39 @@
+#include <sources/section.hpp>
+#include <util/closest_name.hpp>
+
+#include <algorithm>
+
+namespace plovrin::sources {
+
+SectionChoice::SectionChoice(const std::vector<std::string>& names) {
+  if (!names.empty() && std::find(names.begin(), names.end(), ALL_SECTIONS) == names.end()) {
+    names_ = names;
+  }
+}
+
+bool SectionChoice::wants(std::string_view name) const {
+  return !names_ || std::find(names_->begin(), names_->end(), name) != names_->end();
+}
+
+std::vector<std::string> section_names(const std::vector<SectionInfo>& sections) {
+  std::vector<std::string> names;
+  names.reserve(sections.size());
+  for (const SectionInfo& section : sections) {
+    names.push_back(section.name);
+  }
+  return names;
+}
+
+std::optional<std::string> section_problem(const std::vector<std::string>& names,
+                                           const std::vector<std::string>& known) {
+  for (const std::string& name : names) {
+    if (name != ALL_SECTIONS && std::find(known.begin(), known.end(), name) == known.end()) {
+      std::vector<std::string> choices{ALL_SECTIONS};
+      choices.insert(choices.end(), known.begin(), known.end());
+      return util::unknown_name("section", name, choices);
+    }
+  }
+  return std::nullopt;
+}
+
+} // namespace plovrin::sources

@@ -1,0 +1,104 @@
+#include <support/run_binary.hpp>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace plovrin::testing {
+namespace {
+
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+TEST(SectionsOption, UnknownNamesAreUsageErrorsWithTheCloseMatch) {
+  const struct {
+    std::vector<std::string> args;
+    std::string error;
+  } cases[] = {
+      {{"github", "alice", "--sections", "autored"},
+       "plovrin github: error: unknown section 'autored' (did you mean 'authored'?)"},
+      // Each command knows its own service's names only.
+      {{"bts", "me@example.org", "--sections", "filed,authored"},
+       "plovrin bts: error: unknown section 'authored'"},
+      {{"gitlab", "alice", "--sections", "issues", "--sections", "reviewed"},
+       "plovrin gitlab: error: unknown section 'reviewed'"},
+      {{"launchpad", "alice", "--sections", "bug"},
+       "plovrin launchpad: error: unknown section 'bug' (did you mean 'bugs'?)"},
+      // `report` knows the names of every service.
+      {{"report", "--sections", "bugs,owend"},
+       "plovrin report: error: unknown section 'owend' (did you mean 'owned'?)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const RunResult result = run_plovrin(c.args);
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_THAT(result.err, StartsWith("usage: plovrin " + c.args.front() + " [-h]"));
+    EXPECT_THAT(result.err, EndsWith("\n" + c.error + "\n"));
+  }
+}
+
+TEST(SectionsOption, TakesOneValueSoTheUserAfterItStaysTheUser) {
+  const RunResult result = run_plovrin({"github", "--sections", "authored", "al ice"});
+  // The name reaches the source, which refuses it (not the option, as a section).
+  EXPECT_EQ(result.exit_code, 2) << result.err;
+  EXPECT_THAT(result.err, HasSubstr("no GitHub user can be named 'al ice'"));
+}
+
+TEST(SectionsOption, HelpSectionsListsEachServicesSectionsInReportOrder) {
+  const RunResult result = run_plovrin({"help", "sections"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(
+      result.out,
+      "Sections of each service, for --sections and the config file's sections (default: all):\n"
+      "\n"
+      "launchpad\n"
+      "  authored      Merge proposals authored — Merge proposals the user created.\n"
+      "  requested     New review requests received — Reviews the user was asked for in the "
+      "window.\n"
+      "  reviewed      Reviews performed — Merge proposals the user reviewed.\n"
+      "  repositories  Repositories modified — The user's git repositories changed.\n"
+      "  bugs          Bugs — Bugs the user reported, commented on or is assigned.\n"
+      "\n"
+      "github\n"
+      "  authored      Pull requests authored — Pull requests the user opened.\n"
+      "  reviewed      Pull requests reviewed — Pull requests the user reviewed.\n"
+      "  issues        Issues — Issues the user opened, commented on or is assigned.\n"
+      "  repositories  Repositories modified — The user's repositories pushed to.\n"
+      "  commits       Commits pushed — The user's commits in those repositories.\n"
+      "\n"
+      "gitlab\n"
+      "  authored      Merge requests authored — Merge requests the user opened.\n"
+      "  approved      Merge requests approved — Merge requests the user approved.\n"
+      "  issues        Issues — Issues the user opened or is assigned.\n"
+      "  commits       Commits pushed — The user's pushes, by project.\n"
+      "\n"
+      "bts\n"
+      "  filed         Bugs filed — Bugs the user submitted.\n"
+      "  owned         Bugs owned, updated — Bugs the user owns that changed.\n");
+}
+
+TEST(SectionsOption, CompletionOffersTheNamesOfEachCommandAndAll) {
+  const RunResult result = run_plovrin({"--completion", "fish"});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const struct {
+    std::string command;
+    std::string names;
+  } cases[] = {
+      {"launchpad", "all authored requested reviewed repositories bugs"},
+      {"github", "all authored reviewed issues repositories commits"},
+      {"gitlab", "all authored approved issues commits"},
+      {"bts", "all filed owned"},
+      {"report",
+       "all authored requested reviewed repositories bugs issues commits approved filed owned"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    EXPECT_THAT(result.out,
+                HasSubstr("complete -c plovrin -n '__fish_seen_subcommand_from " + c.command +
+                          "' -l sections -x -a '" + c.names + "'"));
+  }
+}
+
+} // namespace
+} // namespace plovrin::testing
