@@ -10,8 +10,6 @@ void add_sections_option(CLI::App& command,
                          std::vector<std::string>& names,
                          const std::vector<std::string>& known,
                          std::optional<std::string>& problem) {
-  std::vector<std::string> choices{sources::ALL_SECTIONS};
-  choices.insert(choices.end(), known.begin(), known.end());
   command
       .add_option("--sections",
                   names,
@@ -19,14 +17,14 @@ void add_sections_option(CLI::App& command,
                   "(default: all; `plovrin help sections` lists them).")
       // Like --format, the value name lists the choices, for help and for the
       // shell completion.
-      ->type_name("{" + util::joined(choices, ",") + "}")
+      ->type_name("{" + util::joined(sources::section_choices(known), ",") + "}")
       ->delimiter(',')
       // One value after each --sections, so a positional argument after it
       // is not taken for a section.
       ->allow_extra_args(false)
       ->each([&problem, known](const std::string& name) {
         if (!problem) {
-          problem = sources::section_problem({name}, known);
+          problem = sources::section_problem(name, known);
         }
       });
 }

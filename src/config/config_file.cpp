@@ -113,7 +113,7 @@ private:
                                         const std::vector<std::string>& known) const {
     const auto checked = [&](const toml::node& element) {
       std::string name = text(element, "sections");
-      if (const auto problem = sources::section_problem({name}, known)) {
+      if (const auto problem = sources::section_problem(name, known)) {
         fail(element.source(), *problem);
       }
       return name;

@@ -24,16 +24,19 @@ std::vector<std::string> section_names(const std::vector<SectionInfo>& sections)
   return names;
 }
 
-std::optional<std::string> section_problem(const std::vector<std::string>& names,
+std::vector<std::string> section_choices(const std::vector<std::string>& known) {
+  std::vector<std::string> choices{ALL_SECTIONS};
+  choices.insert(choices.end(), known.begin(), known.end());
+  return choices;
+}
+
+std::optional<std::string> section_problem(const std::string& name,
                                            const std::vector<std::string>& known) {
-  for (const std::string& name : names) {
-    if (name != ALL_SECTIONS && std::find(known.begin(), known.end(), name) == known.end()) {
-      std::vector<std::string> choices{ALL_SECTIONS};
-      choices.insert(choices.end(), known.begin(), known.end());
-      return util::unknown_name("section", name, choices);
-    }
+  const std::vector<std::string> choices = section_choices(known);
+  if (std::find(choices.begin(), choices.end(), name) != choices.end()) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  return util::unknown_name("section", name, choices);
 }
 
 } // namespace plovrin::sources

@@ -36,10 +36,12 @@ private:
 // The names of `sections`, in their order.
 std::vector<std::string> section_names(const std::vector<SectionInfo>& sections);
 
-// What is wrong with the first of `names` that is neither "all" nor one of
-// `known`: "unknown section 'autored' (did you mean 'authored'?)"; nothing
-// when each is known.
-std::optional<std::string> section_problem(const std::vector<std::string>& names,
+// "all" and then `known`: every name that chooses sections.
+std::vector<std::string> section_choices(const std::vector<std::string>& known);
+
+// What is wrong with `name` when it is neither "all" nor one of `known`:
+// "unknown section 'autored' (did you mean 'authored'?)"; nothing otherwise.
+std::optional<std::string> section_problem(const std::string& name,
                                            const std::vector<std::string>& known);
 
 } // namespace plovrin::sources
