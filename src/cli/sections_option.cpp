@@ -13,8 +13,8 @@ void add_sections_option(CLI::App& command,
   command
       .add_option("--sections",
                   names,
-                  "Only these sections, in the report's own order, comma-separated "
-                  "(default: all; `plovrin help sections` lists them).")
+                  "Only these sections, in the report's own order, comma-separated, or all "
+                  "of them (default: those marked by default in `plovrin help sections`).")
       // Like --format, the value name lists the choices, for help and for the
       // shell completion.
       ->type_name("{" + util::joined(sources::section_choices(known), ",") + "}")
@@ -37,12 +37,13 @@ std::string sections_help(const sources::ServiceList& services) {
     }
   }
   std::string text = "Sections of each service, for --sections and the config file's sections "
-                     "(default: all):\n";
+                     "(\"all\": every one; none chosen: those marked *):\n";
   for (const sources::Service* service : services) {
     text += "\n" + service->command() + "\n";
     for (const sources::SectionInfo& section : service->sections()) {
-      text += "  " + section.name + std::string(width + 2 - section.name.size(), ' ') +
-              section.title + " — " + section.help + "\n";
+      text += std::string(section.by_default ? "* " : "  ") + section.name +
+              std::string(width + 2 - section.name.size(), ' ') + section.title + " — " +
+              section.help + "\n";
     }
   }
   return text;

@@ -30,6 +30,16 @@ std::string_view kind_name(EntryKind kind) {
     return "git-repository";
   case EntryKind::bug:
     return "bug";
+  case EntryKind::comment:
+    return "comment";
+  case EntryKind::merge:
+    return "merge";
+  case EntryKind::close:
+    return "close";
+  case EntryKind::fix:
+    return "fix";
+  case EntryKind::contributions:
+    return "contributions";
   }
   return "unknown";
 }

@@ -26,6 +26,12 @@ enum class EntryKind {
   review,
   git_repository,
   bug,
+  // What the person did to an item, selected by the day they did it.
+  comment,
+  merge,
+  close,
+  fix,
+  contributions,
 };
 
 // The kind as formats for scripts name it: "pull-request", "merge-proposal"…
@@ -54,6 +60,11 @@ struct EntryData {
   std::optional<std::string> importance{};
   std::optional<std::string> reviewer{};
   std::optional<std::string> vote{};
+  // Comments the person wrote on the item in the window.
+  std::optional<std::int64_t> comments{};
+  // When the item was merged or closed, where the source knows it.
+  OptionalDateTime merged{};
+  OptionalDateTime closed{};
 
   friend bool operator==(const EntryData&, const EntryData&) = default;
 };

@@ -38,14 +38,15 @@ struct EntryField {
   std::string_view key;
   FactMember member;
   // Nothing for a fact the summary shows otherwise (the address its title
-  // links to).
+  // links to) or not at all (the date of a merge or close, which `date`
+  // already shows).
   std::optional<SummaryShape> summary;
 };
 
 // The optional facts, in the order of JSON output.
 inline constexpr std::array ENTRY_FIELDS{
     EntryField{"url", &EntryData::url, std::nullopt},
-    EntryField{"date", &EntryData::date, SummaryShape{.place = 11}},
+    EntryField{"date", &EntryData::date, SummaryShape{.place = 12}},
     EntryField{"repository", &EntryData::repository, SummaryShape{.place = 0}},
     EntryField{"number", &EntryData::number, SummaryShape{.place = 1, .prefix = "#"}},
     EntryField{"state", &EntryData::state, SummaryShape{.place = 2}},
@@ -58,6 +59,9 @@ inline constexpr std::array ENTRY_FIELDS{
     EntryField{"importance", &EntryData::importance, SummaryShape{.place = 4}},
     EntryField{"reviewer", &EntryData::reviewer, SummaryShape{.place = 9, .prefix = "reviewer "}},
     EntryField{"vote", &EntryData::vote, SummaryShape{.place = 10, .prefix = "vote "}},
+    EntryField{"comments", &EntryData::comments, SummaryShape{.place = 11, .unit = "comment"}},
+    EntryField{"merged", &EntryData::merged, std::nullopt},
+    EntryField{"closed", &EntryData::closed, std::nullopt},
 };
 
 // The rows of ENTRY_FIELDS that `keep` holds for, in their order.

@@ -5,14 +5,21 @@
 
 namespace plovrin::sources {
 
-SectionChoice::SectionChoice(const std::vector<std::string>& names) {
-  if (!names.empty() && std::find(names.begin(), names.end(), ALL_SECTIONS) == names.end()) {
+SectionChoice::SectionChoice(const std::vector<std::string>& names)
+    : every_(std::find(names.begin(), names.end(), ALL_SECTIONS) != names.end()) {
+  if (!every_) {
     names_ = names;
   }
 }
 
-bool SectionChoice::wants(std::string_view name) const {
-  return !names_ || std::find(names_->begin(), names_->end(), name) != names_->end();
+bool SectionChoice::wants(const SectionInfo& section) const {
+  if (every_) {
+    return true;
+  }
+  if (names_.empty()) {
+    return section.by_default;
+  }
+  return std::find(names_.begin(), names_.end(), section.name) != names_.end();
 }
 
 std::vector<std::string> section_names(const std::vector<SectionInfo>& sections) {

@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace plovrin::sources {
@@ -11,26 +10,29 @@ namespace plovrin::sources {
 inline constexpr const char* ALL_SECTIONS = "all";
 
 // One section a service reports: the short name that chooses it, the title
-// the report shows, and a line of help.
+// the report shows, a line of help, and whether a report holds it when no
+// sections are chosen.
 struct SectionInfo {
   std::string name;
   std::string title;
   std::string help;
+  bool by_default = true;
 };
 
 // Which sections a run asks for, by name.
 class SectionChoice {
 public:
-  // Every section.
+  // None chosen: the sections a report holds by default.
   SectionChoice() = default;
   // The sections `names` names; "all" among them chooses every one, and none
-  // at all means not chosen, so every one too.
+  // at all means none chosen.
   explicit SectionChoice(const std::vector<std::string>& names);
 
-  bool wants(std::string_view name) const;
+  bool wants(const SectionInfo& section) const;
 
 private:
-  std::optional<std::vector<std::string>> names_; // nothing: every section
+  bool every_ = false;
+  std::vector<std::string> names_; // when not every one; empty: by default
 };
 
 // The names of `sections`, in their order.

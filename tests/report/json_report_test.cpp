@@ -111,6 +111,11 @@ TEST(JsonReport, EveryKindHasItsName) {
       {EntryKind::review, "review"},
       {EntryKind::git_repository, "git-repository"},
       {EntryKind::bug, "bug"},
+      {EntryKind::comment, "comment"},
+      {EntryKind::merge, "merge"},
+      {EntryKind::close, "close"},
+      {EntryKind::fix, "fix"},
+      {EntryKind::contributions, "contributions"},
   };
   ActivityReport report = empty_report("any", "alice");
   report.sections.push_back(Section{"All", {}});

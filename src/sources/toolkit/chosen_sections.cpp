@@ -11,7 +11,7 @@ ChosenSections::ChosenSections(const std::vector<SectionInfo>& declared,
                                const SectionChoice& choice)
     : declared_(declared), choice_(choice) {
   for (const SectionInfo& section : declared_) {
-    if (choice_.wants(section.name)) {
+    if (choice_.wants(section)) {
       names_.emplace_back(section.name);
       sections_.push_back(Section{section.title, {}});
     }
@@ -19,13 +19,13 @@ ChosenSections::ChosenSections(const std::vector<SectionInfo>& declared,
 }
 
 bool ChosenSections::wants(std::string_view name) const {
-  const bool declared = std::any_of(declared_.begin(), declared_.end(), [&](const auto& section) {
+  const auto declared = std::find_if(declared_.begin(), declared_.end(), [&](const auto& section) {
     return section.name == name;
   });
-  if (!declared) {
+  if (declared == declared_.end()) {
     throw std::logic_error("no section named " + std::string(name) + " is declared");
   }
-  return choice_.wants(name);
+  return choice_.wants(*declared);
 }
 
 void ChosenSections::fill(std::string_view name, std::vector<ActivityEntry> entries) {

@@ -7,8 +7,10 @@
 namespace plovrin::sources {
 namespace {
 
-const std::vector<SectionInfo> DECLARED{
-    {"first", "First", "One."}, {"second", "Second", "Two."}, {"third", "Third", "Three."}};
+const std::vector<SectionInfo> DECLARED{{"first", "First", "One."},
+                                        {"second", "Second", "Two."},
+                                        {"third", "Third", "Three."},
+                                        {"fourth", "Fourth", "Four, when asked for.", false}};
 
 std::vector<std::string> titles_and_sizes(std::vector<Section> sections) {
   std::vector<std::string> shown;
@@ -24,8 +26,9 @@ TEST(ChosenSections, KeepsTheDeclaredOrderAndTitlesOfTheChosenOnes) {
     std::vector<std::string> shown;
   } cases[] = {
       {{}, {"First 1", "Second 0", "Third 2"}},
-      {{"all"}, {"First 1", "Second 0", "Third 2"}},
+      {{"all"}, {"First 1", "Second 0", "Third 2", "Fourth 0"}},
       {{"third", "first"}, {"First 1", "Third 2"}},
+      {{"fourth", "first"}, {"First 1", "Fourth 0"}},
       {{"second", "elsewhere"}, {"Second 0"}},
   };
   for (const auto& c : cases) {
@@ -41,8 +44,8 @@ TEST(ChosenSections, KeepsTheDeclaredOrderAndTitlesOfTheChosenOnes) {
 TEST(ChosenSections, NameTheServiceDoesNotDeclareIsAMistakeOfTheSource) {
   const SectionChoice every;
   ChosenSections chosen(DECLARED, every);
-  EXPECT_THROW((void)chosen.wants("fourth"), std::logic_error);
-  EXPECT_THROW(chosen.fill("fourth", {}), std::logic_error);
+  EXPECT_THROW((void)chosen.wants("fifth"), std::logic_error);
+  EXPECT_THROW(chosen.fill("fifth", {}), std::logic_error);
 }
 
 } // namespace
