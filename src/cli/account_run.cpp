@@ -7,10 +7,12 @@ namespace {
 
 // The account's report: its service, user and window, and what was found.
 ActivityReport report_of(const sources::Account& account, const Window& window, Findings found) {
+  filter_sections(found.sections, account.filter);
   return ActivityReport{account.service->source_name(),
                         account.user,
                         window.since,
                         window.until,
+                        window.zone,
                         std::move(found.sections),
                         std::move(found.warnings),
                         std::move(found.note)};

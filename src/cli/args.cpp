@@ -5,6 +5,7 @@
 #include <cli/option_names.hpp>
 #include <cli/report_request.hpp>
 #include <cli/sections_option.hpp>
+#include <cli/shape_options.hpp>
 #include <model/named_period.hpp>
 #include <sources/value_names.hpp>
 #include <util/closest_name.hpp>
@@ -31,6 +32,8 @@ struct Options {
   PeriodOptions period;
   std::optional<std::string> format;
   std::vector<std::string> sections;
+  EntryFilter filter;
+  std::optional<TimeZone> zone;
   // The settings of each service, in list order; the options bind to them,
   // so they are made once, before any option is declared.
   std::vector<sources::Settings> settings;
@@ -133,6 +136,8 @@ void add_service(CLI::App& app,
                       options.sections,
                       sources::section_names(service.sections()),
                       options.value_problem);
+  add_filter_options(*command, options.filter);
+  add_zone_option(*command, options.zone, options.value_problem);
   OptionBinder binder(*command, options);
   service.visit(settings, binder);
 }
@@ -144,10 +149,11 @@ void build(CLI::App& app, Options& options, const sources::ServiceList& services
     add_service(app, options, *services[index], options.settings[index]);
   }
   add_report_command(app, options.report);
-  add_sections_option(*app.get_subcommand(REPORT_COMMAND),
-                      options.report.sections,
-                      sources::section_names(services),
-                      options.value_problem);
+  CLI::App& report = *app.get_subcommand(REPORT_COMMAND);
+  add_sections_option(
+      report, options.report.sections, sources::section_names(services), options.value_problem);
+  add_filter_options(report, options.report.filter);
+  add_zone_option(report, options.report.zone, options.value_problem);
 }
 
 std::string value_name(const CLI::Option& option) {
@@ -345,7 +351,9 @@ ParseOutcome parse_args(int argc,
                                                *chosen,
                                                options.username,
                                                std::move(options.settings[index]),
-                                               sources::SectionChoice(options.sections)},
+                                               sources::SectionChoice(options.sections),
+                                               options.filter,
+                                               options.zone},
                               options.period,
                               format.value_or(report::OutputFormat::text)},
                       std::nullopt,

@@ -53,8 +53,18 @@ public:
         fail(element.source(), "account must be a list of [[account]] tables");
       }
       config.accounts.push_back(read_account(*table));
+      sources::Account& account = config.accounts.back().account;
       if (config.sections && !table->contains("sections")) {
-        config.accounts.back().account.sections = sources::SectionChoice(*config.sections);
+        account.sections = sources::SectionChoice(*config.sections);
+      }
+      if (!table->contains("timezone")) {
+        account.zone = config.zone;
+      }
+      if (!table->contains("include")) {
+        account.filter.include = config.filter.include;
+      }
+      if (!table->contains("exclude")) {
+        account.filter.exclude = config.filter.exclude;
       }
     }
     return config;
@@ -101,10 +111,38 @@ private:
         }
       } else if (key.str() == "sections") {
         config.sections = section_list(value, sources::section_names(services_));
+      } else if (key.str() == "timezone") {
+        config.zone = zone(value);
+      } else if (key.str() == "include") {
+        config.filter.include = patterns(value, "include");
+      } else if (key.str() == "exclude") {
+        config.filter.exclude = patterns(value, "exclude");
       } else {
         fail(key.source(), "unknown key 'defaults." + std::string(key.str()) + "'");
       }
     }
+  }
+
+  // `timezone = "Europe/Berlin"`: an IANA zone name.
+  TimeZone zone(const toml::node& node) const {
+    const std::string name = text(node, "timezone");
+    std::optional<TimeZone> named = TimeZone::named(name);
+    if (!named) {
+      fail(node.source(), time_zone_problem(name).value_or(name));
+    }
+    return std::move(*named);
+  }
+
+  // `include = ["debian/*", "*-team/*"]`, or one pattern alone.
+  std::vector<std::string> patterns(const toml::node& node, std::string_view key) const {
+    if (!node.is_array()) {
+      return {text(node, key)};
+    }
+    std::vector<std::string> list;
+    for (const toml::node& element : *node.as_array()) {
+      list.push_back(text(element, key));
+    }
+    return list;
   }
 
   // `sections = ["a", "b"]`, or one name alone such as `sections = "all"`;
@@ -183,6 +221,15 @@ private:
       if (name == "sections") {
         configured.account.sections =
             sources::SectionChoice(section_list(node, sources::section_names(service.sections())));
+        continue;
+      }
+      if (name == "timezone") {
+        configured.account.zone = zone(node);
+        continue;
+      }
+      if (name == "include" || name == "exclude") {
+        (name == "include" ? configured.account.filter.include
+                           : configured.account.filter.exclude) = patterns(node, name);
         continue;
       }
       const auto& options = service.options();

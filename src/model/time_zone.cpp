@@ -1,0 +1,102 @@
+#include <model/time_zone.hpp>
+#include <util/closest_name.hpp>
+
+#include <unicode/basictz.h>
+#include <unicode/strenum.h>
+#include <unicode/timezone.h>
+#include <unicode/unistr.h>
+
+#include <chrono>
+
+namespace plovrin {
+
+using namespace std::chrono;
+
+struct TimeZone::Rules {
+  std::unique_ptr<icu::BasicTimeZone> zone;
+};
+
+namespace {
+
+// ICU counts time in milliseconds of the UTC time line.
+UDate icu_time(DateTime value) {
+  return static_cast<UDate>(duration_cast<milliseconds>(value.time_since_epoch()).count());
+}
+
+} // namespace
+
+TimeZone::TimeZone() : name_("UTC") {}
+
+TimeZone::TimeZone(std::string name, std::shared_ptr<const Rules> rules)
+    : name_(std::move(name)), rules_(std::move(rules)) {}
+
+std::optional<TimeZone> TimeZone::named(std::string_view name) {
+  const icu::UnicodeString id = icu::UnicodeString::fromUTF8(
+      icu::StringPiece(name.data(), static_cast<int32_t>(name.size())));
+  UErrorCode status = U_ZERO_ERROR;
+  icu::UnicodeString canonical;
+  UBool system = false;
+  icu::TimeZone::getCanonicalID(id, canonical, system, status);
+  if (U_FAILURE(status) || system == 0) {
+    return std::nullopt;
+  }
+  std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(id));
+  auto* rules = dynamic_cast<icu::BasicTimeZone*>(zone.get());
+  if (rules == nullptr) {
+    return std::nullopt;
+  }
+  zone.release();
+  return TimeZone(std::string(name),
+                  std::make_shared<const Rules>(Rules{std::unique_ptr<icu::BasicTimeZone>(rules)}));
+}
+
+DateTime TimeZone::wall_time(DateTime instant) const {
+  if (!rules_) {
+    return instant;
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t raw = 0;
+  int32_t daylight = 0;
+  rules_->zone->getOffset(icu_time(instant), false, raw, daylight, status);
+  return U_FAILURE(status) ? instant : instant + milliseconds{raw + daylight};
+}
+
+DateTime TimeZone::instant_of(DateTime wall) const {
+  if (!rules_) {
+    return wall;
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t raw = 0;
+  int32_t daylight = 0;
+  rules_->zone->getOffsetFromLocal(
+      icu_time(wall), UCAL_TZ_LOCAL_FORMER, UCAL_TZ_LOCAL_FORMER, raw, daylight, status);
+  return U_FAILURE(status) ? wall : wall - milliseconds{raw + daylight};
+}
+
+std::vector<std::string> time_zone_names() {
+  UErrorCode status = U_ZERO_ERROR;
+  const std::unique_ptr<icu::StringEnumeration> ids(icu::TimeZone::createTimeZoneIDEnumeration(
+      UCAL_ZONE_TYPE_CANONICAL, nullptr, nullptr, status));
+  std::vector<std::string> names;
+  if (U_FAILURE(status) || !ids) {
+    return names;
+  }
+  while (const icu::UnicodeString* id = ids->snext(status)) {
+    if (U_FAILURE(status)) {
+      break;
+    }
+    std::string name;
+    id->toUTF8String(name);
+    names.push_back(std::move(name));
+  }
+  return names;
+}
+
+std::optional<std::string> time_zone_problem(const std::string& name) {
+  if (TimeZone::named(name)) {
+    return std::nullopt;
+  }
+  return util::unknown_name("time zone", name, time_zone_names());
+}
+
+} // namespace plovrin
