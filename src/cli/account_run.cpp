@@ -1,5 +1,6 @@
 #include <cli/account_run.hpp>
 #include <util/terminal_text.hpp>
+#include <util/text.hpp>
 
 namespace plovrin::cli {
 
@@ -9,7 +10,7 @@ namespace {
 ActivityReport report_of(const sources::Account& account, const Window& window, Findings found) {
   filter_sections(found.sections, account.filter);
   return ActivityReport{account.service->source_name(),
-                        account.user,
+                        util::joined(account.users, ", "),
                         window.since,
                         window.until,
                         window.zone,
@@ -34,7 +35,8 @@ AccountOutcome run_account(const sources::Account& account, const Window& window
   }
   try {
     return AccountOutcome{
-        report_of(account, window, source->collect(account.user, window, account.sections)),
+        report_of(
+            account, window, source->collect(account.users.front(), window, account.sections)),
         std::nullopt,
         0};
   } catch (const sources::LookupFailure& failure) {

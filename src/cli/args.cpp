@@ -28,7 +28,7 @@ struct Options {
     }
   }
 
-  std::string username;
+  std::vector<std::string> users;
   PeriodOptions period;
   std::optional<std::string> format;
   std::vector<std::string> sections;
@@ -127,8 +127,9 @@ void add_service(CLI::App& app,
                  const sources::Service& service,
                  sources::Settings& settings) {
   CLI::App* command = app.add_subcommand(service.command(), service.help());
-  command->add_option(service.user_name(), options.username, service.user_help())
+  command->add_option(service.user_name(), options.users, service.user_help())
       ->required()
+      ->expected(1, service.several_users() ? CLI::detail::expected_max_vector_size : 1)
       ->check(user_name_check);
   add_window_options(*command, options.period);
   add_format_option(*command, options.format, "Default: text.");
@@ -349,7 +350,7 @@ ParseOutcome parse_args(int argc,
   const auto format = report::read_format(options.format.value_or("text"));
   return ParseOutcome{Command{sources::Account{(*chosen)->command(),
                                                *chosen,
-                                               options.username,
+                                               options.users,
                                                std::move(options.settings[index]),
                                                sources::SectionChoice(options.sections),
                                                options.filter,

@@ -123,6 +123,28 @@ private:
     }
   }
 
+  // `user = "alice"`, or for a service that takes several, a list of them.
+  std::vector<std::string> users(const toml::node& node, bool several) const {
+    const auto checked = [&](const toml::node& element) {
+      std::string name = text(element, "user");
+      if (name.empty()) {
+        fail(element.source(), "user must not be empty");
+      }
+      return name;
+    };
+    if (!several || !node.is_array()) {
+      return {checked(node)};
+    }
+    std::vector<std::string> list;
+    for (const toml::node& element : *node.as_array()) {
+      list.push_back(checked(element));
+    }
+    if (list.empty()) {
+      fail(node.source(), "user must name at least one");
+    }
+    return list;
+  }
+
   // `timezone = "Europe/Berlin"`: an IANA zone name.
   TimeZone zone(const toml::node& node) const {
     const std::string name = text(node, "timezone");
@@ -303,10 +325,7 @@ private:
     if (user == nullptr) {
       fail(table.source(), "account has no user");
     }
-    configured->account.user = text(*user, "user");
-    if (configured->account.user.empty()) {
-      fail(user->source(), "user must not be empty");
-    }
+    configured->account.users = users(*user, service->several_users());
     const int seen = ++types_seen_[type];
     std::string name = seen == 1 ? type : type + "-" + std::to_string(seen);
     toml::source_region name_place = table.source();

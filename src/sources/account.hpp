@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace plovrin::sources {
 
@@ -16,7 +17,7 @@ namespace plovrin::sources {
 struct Account {
   std::string name;
   const Service* service = nullptr;
-  std::string user;
+  std::vector<std::string> users; // one unless the service takes several
   Settings settings;
   SectionChoice sections;
   EntryFilter filter = {};
