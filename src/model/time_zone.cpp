@@ -41,13 +41,12 @@ std::optional<TimeZone> TimeZone::named(std::string_view name) {
     return std::nullopt;
   }
   std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(id));
-  auto* rules = dynamic_cast<icu::BasicTimeZone*>(zone.get());
-  if (rules == nullptr) {
+  // The zones of ICU's data all have the rules for reading wall times.
+  if (dynamic_cast<icu::BasicTimeZone*>(zone.get()) == nullptr) {
     return std::nullopt;
   }
-  zone.release();
-  return TimeZone(std::string(name),
-                  std::make_shared<const Rules>(Rules{std::unique_ptr<icu::BasicTimeZone>(rules)}));
+  std::unique_ptr<icu::BasicTimeZone> rules(static_cast<icu::BasicTimeZone*>(zone.release()));
+  return TimeZone(std::string(name), std::make_shared<const Rules>(Rules{std::move(rules)}));
 }
 
 DateTime TimeZone::wall_time(DateTime instant) const {
