@@ -123,26 +123,34 @@ private:
     }
   }
 
-  // `user = "alice"`, or for a service that takes several, a list of them.
-  std::vector<std::string> users(const toml::node& node, bool several) const {
-    const auto checked = [&](const toml::node& element) {
-      std::string name = text(element, "user");
-      if (name.empty()) {
-        fail(element.source(), "user must not be empty");
-      }
-      return name;
-    };
-    if (!several || !node.is_array()) {
+  // `KEY = "one"` or, where a list is allowed, `KEY = ["one", "two"]`: each
+  // text as `checked` reads it. An empty list is refused with `empty`, when
+  // that is given.
+  template <class Check>
+  std::vector<std::string>
+  texts(const toml::node& node, bool list_allowed, std::string_view empty, Check checked) const {
+    if (!list_allowed || !node.is_array()) {
       return {checked(node)};
     }
     std::vector<std::string> list;
     for (const toml::node& element : *node.as_array()) {
       list.push_back(checked(element));
     }
-    if (list.empty()) {
-      fail(node.source(), "user must name at least one");
+    if (list.empty() && !empty.empty()) {
+      fail(node.source(), std::string(empty));
     }
     return list;
+  }
+
+  // `user = "alice"`, or for a service that takes several, a list of them.
+  std::vector<std::string> users(const toml::node& node, bool several) const {
+    return texts(node, several, "user must name at least one", [&](const toml::node& element) {
+      std::string name = text(element, "user");
+      if (name.empty()) {
+        fail(element.source(), "user must not be empty");
+      }
+      return name;
+    });
   }
 
   // `timezone = "Europe/Berlin"`: an IANA zone name.
@@ -155,40 +163,24 @@ private:
     return std::move(*named);
   }
 
-  // `include = ["debian/*", "*-team/*"]`, or one pattern alone.
+  // `include = ["debian/*", "*-team/*"]`, or one pattern alone; no pattern
+  // at all is no filter.
   std::vector<std::string> patterns(const toml::node& node, std::string_view key) const {
-    if (!node.is_array()) {
-      return {text(node, key)};
-    }
-    std::vector<std::string> list;
-    for (const toml::node& element : *node.as_array()) {
-      list.push_back(text(element, key));
-    }
-    return list;
+    return texts(node, true, "", [&](const toml::node& element) { return text(element, key); });
   }
 
   // `sections = ["a", "b"]`, or one name alone such as `sections = "all"`;
   // each name "all" or one of `known`.
   std::vector<std::string> section_list(const toml::node& node,
                                         const std::vector<std::string>& known) const {
-    const auto checked = [&](const toml::node& element) {
-      std::string name = text(element, "sections");
-      if (const auto problem = sources::section_problem(name, known)) {
-        fail(element.source(), *problem);
-      }
-      return name;
-    };
-    if (!node.is_array()) {
-      return {checked(node)};
-    }
-    std::vector<std::string> names;
-    for (const toml::node& element : *node.as_array()) {
-      names.push_back(checked(element));
-    }
-    if (names.empty()) {
-      fail(node.source(), "sections must name at least one section");
-    }
-    return names;
+    return texts(
+        node, true, "sections must name at least one section", [&](const toml::node& element) {
+          std::string name = text(element, "sections");
+          if (const auto problem = sources::section_problem(name, known)) {
+            fail(element.source(), *problem);
+          }
+          return name;
+        });
   }
 
   // Sets the one option of an account that a key of its table names.

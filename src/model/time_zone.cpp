@@ -23,6 +23,16 @@ UDate icu_time(DateTime value) {
   return static_cast<UDate>(duration_cast<milliseconds>(value.time_since_epoch()).count());
 }
 
+// The offset from UTC that `ask` reads from ICU; none when ICU fails, which
+// its own data never makes it do.
+template <class Ask> milliseconds offset(Ask ask) {
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t raw = 0;
+  int32_t daylight = 0;
+  ask(raw, daylight, status);
+  return U_FAILURE(status) ? milliseconds{0} : milliseconds{raw + daylight};
+}
+
 } // namespace
 
 TimeZone::TimeZone() : name_("UTC") {}
@@ -53,23 +63,19 @@ DateTime TimeZone::wall_time(DateTime instant) const {
   if (!rules_) {
     return instant;
   }
-  UErrorCode status = U_ZERO_ERROR;
-  int32_t raw = 0;
-  int32_t daylight = 0;
-  rules_->zone->getOffset(icu_time(instant), false, raw, daylight, status);
-  return U_FAILURE(status) ? instant : instant + milliseconds{raw + daylight};
+  return instant + offset([&](int32_t& raw, int32_t& daylight, UErrorCode& status) {
+           rules_->zone->getOffset(icu_time(instant), false, raw, daylight, status);
+         });
 }
 
 DateTime TimeZone::instant_of(DateTime wall) const {
   if (!rules_) {
     return wall;
   }
-  UErrorCode status = U_ZERO_ERROR;
-  int32_t raw = 0;
-  int32_t daylight = 0;
-  rules_->zone->getOffsetFromLocal(
-      icu_time(wall), UCAL_TZ_LOCAL_FORMER, UCAL_TZ_LOCAL_FORMER, raw, daylight, status);
-  return U_FAILURE(status) ? wall : wall - milliseconds{raw + daylight};
+  return wall - offset([&](int32_t& raw, int32_t& daylight, UErrorCode& status) {
+           rules_->zone->getOffsetFromLocal(
+               icu_time(wall), UCAL_TZ_LOCAL_FORMER, UCAL_TZ_LOCAL_FORMER, raw, daylight, status);
+         });
 }
 
 std::vector<std::string> time_zone_names() {
