@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -52,23 +53,43 @@ const std::string ACT_SECTIONS =
     "    https://code.launchpad.net/~jdoe/hello/+git/hello/+merge/2\n"
     "\n";
 
+// The report of jdoe's week from `mock`, with the `extra` arguments.
+RunResult run_week(const LaunchpadMock& mock, const std::vector<std::string>& extra = {}) {
+  std::vector<std::string> args{"launchpad",
+                                "jdoe",
+                                "--anonymous",
+                                "--service-root",
+                                mock.root(),
+                                "--since",
+                                "2024-03-03",
+                                "--until",
+                                "2024-03-11"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return run_plovrin(args);
+}
+
+Reply failure(int status) {
+  return Reply{.status = status, .body = "Failure", .content_type = "text/plain"};
+}
+
+// Makes `operation` fail with `status` where `fails` says so, and answer as
+// before otherwise.
+std::function<void(LaunchpadMock&)> failing(const std::string& operation,
+                                            int status,
+                                            std::function<bool(const RecordedRequest&)> fails) {
+  return [=](LaunchpadMock& mock) {
+    const Handler before = mock.operation(operation);
+    mock.on_operation(operation, [=](const RecordedRequest& request) {
+      return fails(request) ? failure(status) : before(request);
+    });
+  };
+}
+
 class LaunchpadActs : public ::testing::Test {
 protected:
   void SetUp() override { serve_jdoe_acts(lp); }
 
-  RunResult run(const std::vector<std::string>& extra = {}) const {
-    std::vector<std::string> args{"launchpad",
-                                  "jdoe",
-                                  "--anonymous",
-                                  "--service-root",
-                                  lp.root(),
-                                  "--since",
-                                  "2024-03-03",
-                                  "--until",
-                                  "2024-03-11"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    return run_plovrin(args);
-  }
+  RunResult run(const std::vector<std::string>& extra = {}) const { return run_week(lp, extra); }
 
   // How often the service was asked for `path`.
   long asked(const std::string& path) const {
@@ -125,17 +146,7 @@ TEST_F(LaunchpadActs, EachActSectionAloneAsksOnlyItsQueries) {
     SCOPED_TRACE(c.typed);
     LaunchpadMock mock;
     serve_jdoe_acts(mock);
-    const RunResult chosen = run_plovrin({"launchpad",
-                                          "jdoe",
-                                          "--anonymous",
-                                          "--service-root",
-                                          mock.root(),
-                                          "--since",
-                                          "2024-03-03",
-                                          "--until",
-                                          "2024-03-11",
-                                          "--sections",
-                                          c.typed});
+    const RunResult chosen = run_week(mock, {"--sections", c.typed});
     EXPECT_EQ(chosen.exit_code, 0) << chosen.err;
     EXPECT_EQ(chosen.out, only_sections(all.out, c.titles));
     std::vector<std::string> queries;
@@ -211,17 +222,7 @@ TEST_F(LaunchpadActs, EachBugAndItsMessagesAreReadOnce) {
     SCOPED_TRACE(r.requests);
     LaunchpadMock mock;
     serve_jdoe_acts(mock);
-    std::vector<std::string> args{"launchpad",
-                                  "jdoe",
-                                  "--anonymous",
-                                  "--service-root",
-                                  mock.root(),
-                                  "--since",
-                                  "2024-03-03",
-                                  "--until",
-                                  "2024-03-11"};
-    args.insert(args.end(), r.extra.begin(), r.extra.end());
-    ASSERT_EQ(run_plovrin(args).exit_code, 0);
+    ASSERT_EQ(run_week(mock, r.extra).exit_code, 0);
     EXPECT_EQ(mock.server.requests().size(), r.requests);
   }
 
@@ -267,9 +268,6 @@ TEST_F(LaunchpadActs, JsonAndMarkdownCarryTheActs) {
 }
 
 TEST_F(LaunchpadActs, FailedReadsBecomeWarningsAndTheOtherSectionsStay) {
-  const auto failing = [](int status) {
-    return Reply{.status = status, .body = "Failure", .content_type = "text/plain"};
-  };
   const struct {
     std::string name;
     std::function<void(LaunchpadMock&)> break_it;
@@ -277,14 +275,14 @@ TEST_F(LaunchpadActs, FailedReadsBecomeWarningsAndTheOtherSectionsStay) {
     std::vector<std::string> kept;
   } cases[] = {
       {"messages of one bug",
-       [&](LaunchpadMock& mock) { mock.server.on("GET", "/devel/bugs/20/messages", failing(503)); },
+       [](LaunchpadMock& mock) { mock.server.on("GET", "/devel/bugs/20/messages", failure(503)); },
        "bugs commented on: bug task {api}hello/+bug/20: HTTPStatusError: HTTP 503 Service "
        "Unavailable",
        {"Bugs commented on (1)\n  [#7] (untitled)\n",
         "Bugs fixed (3)\n",
         "Merge proposals merged (2)\n"}},
       {"a bug without messages",
-       [&](LaunchpadMock& mock) {
+       [](LaunchpadMock& mock) {
          mock.server.on("GET",
                         "/devel/bugs/20",
                         Reply{.body = json{{"id", 20}, {"title", "Old crash"}}.dump()});
@@ -295,33 +293,27 @@ TEST_F(LaunchpadActs, FailedReadsBecomeWarningsAndTheOtherSectionsStay) {
         "Bugs fixed (3)\n",
         "Merge proposals merged (2)\n"}},
       {"the search for comments",
-       [&](LaunchpadMock& mock) {
-         const Handler tasks = mock.operation("searchTasks");
-         mock.on_operation("searchTasks", [tasks, failing](const RecordedRequest& request) {
-           return lists_every_status(request) && request.param("bug_commenter") ? failing(500)
-                                                                                : tasks(request);
-         });
-       },
+       failing("searchTasks",
+               500,
+               [](const RecordedRequest& request) {
+                 return lists_every_status(request) && request.param("bug_commenter");
+               }),
        "bugs commented on: HTTPStatusError: HTTP 500 Internal Server Error",
        {"Bugs commented on (0)\n  (none)\n", "Bugs fixed (3)\n", "Merge proposals merged (2)\n"}},
       {"the search for fixes",
-       [&](LaunchpadMock& mock) {
-         const Handler tasks = mock.operation("searchTasks");
-         mock.on_operation("searchTasks", [tasks, failing](const RecordedRequest& request) {
-           return lists_every_status(request) && request.param("assignee") ? failing(500)
-                                                                           : tasks(request);
-         });
-       },
+       failing("searchTasks",
+               500,
+               [](const RecordedRequest& request) {
+                 return lists_every_status(request) && request.param("assignee");
+               }),
        "bugs fixed: HTTPStatusError: HTTP 500 Internal Server Error",
        {"Bugs commented on (2)\n", "Bugs fixed (0)\n  (none)\n", "Merge proposals merged (2)\n"}},
       {"the merged proposals",
-       [&](LaunchpadMock& mock) {
-         const Handler proposals = mock.operation("getMergeProposals");
-         mock.on_operation(
-             "getMergeProposals", [proposals, failing](const RecordedRequest& request) {
-               return request.param("status") == "[\"Merged\"]" ? failing(503) : proposals(request);
-             });
-       },
+       failing("getMergeProposals",
+               503,
+               [](const RecordedRequest& request) {
+                 return request.param("status") == "[\"Merged\"]";
+               }),
        "merged proposals: HTTPStatusError: HTTP 503 Service Unavailable",
        {"Bugs commented on (2)\n", "Bugs fixed (3)\n", "Merge proposals merged (0)\n  (none)\n"}},
   };
@@ -330,17 +322,7 @@ TEST_F(LaunchpadActs, FailedReadsBecomeWarningsAndTheOtherSectionsStay) {
     LaunchpadMock mock;
     serve_jdoe_acts(mock);
     c.break_it(mock);
-    const RunResult result = run_plovrin({"launchpad",
-                                          "jdoe",
-                                          "--anonymous",
-                                          "--service-root",
-                                          mock.root(),
-                                          "--since",
-                                          "2024-03-03",
-                                          "--until",
-                                          "2024-03-11",
-                                          "--sections",
-                                          "all"});
+    const RunResult result = run_week(mock, {"--sections", "all"});
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.err, "");
     std::string warning = c.warning;
