@@ -74,9 +74,10 @@ Reply failure(int status) {
 
 // Makes `operation` fail with `status` where `fails` says so, and answer as
 // before otherwise.
-std::function<void(LaunchpadMock&)> failing(const std::string& operation,
-                                            int status,
-                                            std::function<bool(const RecordedRequest&)> fails) {
+std::function<void(LaunchpadMock&)>
+failing(const std::string& operation,
+        int status,
+        const std::function<bool(const RecordedRequest&)>& fails) {
   return [=](LaunchpadMock& mock) {
     const Handler before = mock.operation(operation);
     mock.on_operation(operation, [=](const RecordedRequest& request) {
@@ -128,11 +129,12 @@ TEST_F(LaunchpadActs, AllSectionsAddTheActsAfterTheDefaultOnes) {
 }
 
 TEST_F(LaunchpadActs, EachActSectionAloneAsksOnlyItsQueries) {
-  const struct {
+  struct Case {
     std::string typed;
     std::vector<std::string> titles;
     std::vector<std::string> queries;
-  } cases[] = {
+  };
+  const std::vector<Case> cases{
       {"comments", {"Bugs commented on"}, {"searchTasks bug_commenter"}},
       {"fixed", {"Bugs fixed"}, {"searchTasks assignee"}},
       {"merged", {"Merge proposals merged"}, {"getMergeProposals"}},
@@ -205,10 +207,11 @@ TEST_F(LaunchpadActs, QueriesListEveryStatusAndAskForMergedProposals) {
 }
 
 TEST_F(LaunchpadActs, EachBugAndItsMessagesAreReadOnce) {
-  const struct {
+  struct Run {
     std::vector<std::string> extra;
     std::size_t requests;
-  } runs[] = {
+  };
+  const std::vector<Run> runs{
       // The person, six first pages and four later ones, four bugs.
       {{}, 15u},
       // Besides: two pages of comment searches, one of fixes, one of merged
@@ -268,12 +271,13 @@ TEST_F(LaunchpadActs, JsonAndMarkdownCarryTheActs) {
 }
 
 TEST_F(LaunchpadActs, FailedReadsBecomeWarningsAndTheOtherSectionsStay) {
-  const struct {
+  struct Case {
     std::string name;
     std::function<void(LaunchpadMock&)> break_it;
     std::string warning;
     std::vector<std::string> kept;
-  } cases[] = {
+  };
+  const std::vector<Case> cases{
       {"messages of one bug",
        [](LaunchpadMock& mock) { mock.server.on("GET", "/devel/bugs/20/messages", failure(503)); },
        "bugs commented on: bug task {api}hello/+bug/20: HTTPStatusError: HTTP 503 Service "
