@@ -48,8 +48,8 @@ const Service& service() {
               {"bugs", "Bugs", "Bugs the user reported, commented on or is assigned."},
               {"comments",
                "Bugs commented on",
-               "Bugs the user commented on in the window; up to two requests per bug found (the "
-               "bug, its messages).",
+               "Bugs the user commented on in the window; per bug found, one request more and "
+               "one per page of its messages.",
                false},
               {"fixed",
                "Bugs fixed",
