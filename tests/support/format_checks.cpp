@@ -81,7 +81,7 @@ void expect_documented_entry(const json& entry) {
 void expect_documented_report(const json& report) {
   const std::set<std::string> required{"service", "user", "sections", "warnings"};
   std::set<std::string> documented = required;
-  documented.insert({"note", "error"});
+  documented.insert({"note", "error", "timezone", "since", "until"});
   EXPECT_THAT(keys(report), IsSubsetOf(documented));
   EXPECT_THAT(required, IsSubsetOf(keys(report)));
   EXPECT_TRUE(report.at("service").is_string());
@@ -89,9 +89,16 @@ void expect_documented_report(const json& report) {
   for (const json& warning : report.at("warnings")) {
     EXPECT_TRUE(warning.is_string());
   }
-  for (const char* optional : {"note", "error"}) {
+  for (const char* optional : {"note", "error", "timezone"}) {
     if (report.contains(optional)) {
       EXPECT_TRUE(report[optional].is_string());
+    }
+  }
+  // An account with a zone of its own has a window of its own.
+  EXPECT_EQ(report.contains("since"), report.contains("until"));
+  for (const char* bound : {"since", "until"}) {
+    if (report.contains(bound)) {
+      EXPECT_TRUE(is_instant(report[bound]));
     }
   }
   for (const json& section : report.at("sections")) {
