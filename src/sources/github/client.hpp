@@ -40,14 +40,14 @@ inline constexpr std::size_t EVENTS_PER_PAGE = 100;
 // The events one reading of the stream gave, newest first, and why it
 // stopped.
 struct EventListing {
-  std::vector<nlohmann::json> events;
+  std::vector<nlohmann::json> events{};
   // Some event is older than the start asked for, so the listing holds every
   // event the stream keeps from that start on.
   bool passed_start = false;
   // A page came back short: the stream holds nothing older.
   bool exhausted = false;
   // The oldest time among the events, when any has one.
-  OptionalDateTime oldest;
+  OptionalDateTime oldest{};
 };
 
 // The requests of a report to the REST and GraphQL APIs, over one HTTP client

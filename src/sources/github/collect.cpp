@@ -208,7 +208,8 @@ Findings GitHubSource::collect(const std::string& username,
     chosen.fill("reviews", reviews_given(events, window));
     chosen.fill("closed", issues_closed(events, window));
     const bool complete =
-        !listing || reaches_back_to(*listing, since, std::chrono::floor<std::chrono::microseconds>(now_()));
+        !listing ||
+        reaches_back_to(*listing, since, std::chrono::floor<std::chrono::microseconds>(now_()));
     if (!complete) {
       guard.add_warning(short_stream_warning(*listing, since, chosen.wants("comments")));
     }

@@ -6,14 +6,13 @@ namespace plovrin::sources::github {
 
 using nlohmann::json;
 
-const char* const CONTRIBUTIONS_QUERY =
-    "query($login: String!, $from: DateTime!, $to: DateTime!) {"
-    " user(login: $login) {"
-    " contributionsCollection(from: $from, to: $to) {"
-    " commitContributionsByRepository(maxRepositories: 100) {"
-    " repository { nameWithOwner url }"
-    " contributions { totalCount }"
-    " } } } }";
+const char* const CONTRIBUTIONS_QUERY = "query($login: String!, $from: DateTime!, $to: DateTime!) {"
+                                        " user(login: $login) {"
+                                        " contributionsCollection(from: $from, to: $to) {"
+                                        " commitContributionsByRepository(maxRepositories: 100) {"
+                                        " repository { nameWithOwner url }"
+                                        " contributions { totalCount }"
+                                        " } } } }";
 
 json contributions_variables(const std::string& login,
                              const std::string& from_iso,

@@ -227,8 +227,7 @@ ActivityEntry given_review_entry(const json& event) {
   const EventItem pull = event_item(event);
   const json& review = object_member(object_member(event, "payload"), "review");
   const std::string vote = review_state_words(review);
-  const std::string url =
-      pull.url.empty() ? text_field(review, "html_url").value_or("") : pull.url;
+  const std::string url = pull.url.empty() ? text_field(review, "html_url").value_or("") : pull.url;
   const OptionalDateTime date = event_time(event);
   return make_entry(
       {

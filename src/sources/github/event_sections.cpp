@@ -75,9 +75,7 @@ std::vector<ActivityEntry> items_commented(const std::vector<json>& events, cons
 }
 
 std::vector<ActivityEntry> issues_closed(const std::vector<json>& events, const Window& window) {
-  const auto is_close = [](const json& event) {
-    return is_event(event, "IssuesEvent", "closed");
-  };
+  const auto is_close = [](const json& event) { return is_event(event, "IssuesEvent", "closed"); };
   std::vector<ActivityEntry> entries;
   for (const TalliedItem& item : tally(events, window, is_close, event_time)) {
     entries.push_back(close_entry(item.item, item.latest));

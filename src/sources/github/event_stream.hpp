@@ -19,8 +19,7 @@ bool reaches_back_to(const EventListing& listing, DateTime start, DateTime now);
 // The warning of a stream that does not reach back to `start`; when
 // `comments_searched`, it says that comments were matched by last update
 // instead.
-std::string short_stream_warning(const EventListing& listing,
-                                 DateTime start,
-                                 bool comments_searched);
+std::string
+short_stream_warning(const EventListing& listing, DateTime start, bool comments_searched);
 
 } // namespace plovrin::sources::github

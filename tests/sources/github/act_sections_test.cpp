@@ -30,9 +30,8 @@ Findings collect_sections(MockServer& server,
                           const std::vector<std::string>& sections,
                           DateTime now = SOON_AFTER,
                           DateTime since = SAMPLE_SINCE) {
-  GitHubSource source(GitHubOptions{.token = "t0ken",
-                                    .api_url = server.url() + "/",
-                                    .now = [now] { return now; }});
+  GitHubSource source(
+      GitHubOptions{.token = "t0ken", .api_url = server.url() + "/", .now = [now] { return now; }});
   return source.collect("jacquev6", Window{since, SAMPLE_UNTIL}, SectionChoice(sections));
 }
 
@@ -90,8 +89,8 @@ TEST(GitHubActSections, EachSelectsByTheTimeOfTheActItself) {
   MockServer server;
   route_sample_week(server);
 
-  const Findings report = collect_sections(
-      server, {"merged", "reviews", "comments", "closed", "contributions"});
+  const Findings report =
+      collect_sections(server, {"merged", "reviews", "comments", "closed", "contributions"});
 
   EXPECT_EQ(titles_of(report),
             (std::vector<std::string>{"Pull requests merged",
@@ -106,26 +105,28 @@ TEST(GitHubActSections, EachSelectsByTheTimeOfTheActItself) {
                 "    https://github.com/octo/tool/pull/21"}));
   EXPECT_EQ(entries_of(report, "Reviews given"), TOOL_REVIEWS);
   // Edited comments and those outside the period do not count.
-  EXPECT_EQ(entries_of(report, "Issues and pull requests commented on"),
-            (std::vector<std::string>{
-                "  [#5] Crash on empty input\n    octo/tool · issue · 2 comments · last 2020-03-20\n"
-                "    https://github.com/octo/tool/issues/5",
-                "  [#7] Speed up the parser\n"
-                "    octo/tool · pull request · 1 comment · last 2020-03-19\n"
-                "    https://github.com/octo/tool/pull/7",
-                "  [#12] Old refactoring\n"
-                "    octo/lib · pull request · 1 comment · last 2020-03-16\n"
-                "    https://github.com/octo/lib/pull/12",
-            }));
+  EXPECT_EQ(
+      entries_of(report, "Issues and pull requests commented on"),
+      (std::vector<std::string>{
+          "  [#5] Crash on empty input\n    octo/tool · issue · 2 comments · last 2020-03-20\n"
+          "    https://github.com/octo/tool/issues/5",
+          "  [#7] Speed up the parser\n"
+          "    octo/tool · pull request · 1 comment · last 2020-03-19\n"
+          "    https://github.com/octo/tool/pull/7",
+          "  [#12] Old refactoring\n"
+          "    octo/lib · pull request · 1 comment · last 2020-03-16\n"
+          "    https://github.com/octo/lib/pull/12",
+      }));
   // Reported long before, closed in the period.
   EXPECT_EQ(entries_of(report, "Issues closed"),
             (std::vector<std::string>{"  [#3] Old bug\n    octo/tool · closed 2020-03-17\n"
                                       "    https://github.com/octo/tool/issues/3"}));
-  EXPECT_EQ(entries_of(report, "Commits by repository"),
-            (std::vector<std::string>{
-                "  octo/tool\n    5 commits\n    https://github.com/octo/tool",
-                "  octo-org/private-thing\n    1 commit\n    https://github.com/octo-org/private-thing",
-            }));
+  EXPECT_EQ(
+      entries_of(report, "Commits by repository"),
+      (std::vector<std::string>{
+          "  octo/tool\n    5 commits\n    https://github.com/octo/tool",
+          "  octo-org/private-thing\n    1 commit\n    https://github.com/octo-org/private-thing",
+      }));
   EXPECT_TRUE(report.warnings.empty()) << ::testing::PrintToString(report.warnings);
   EXPECT_EQ(searches_of(server),
             (std::vector<std::string>{
@@ -236,8 +237,9 @@ TEST(GitHubActSections, StreamIsReadOnceForEverySectionDrawnFromIt) {
     std::size_t asked = 0;
     for (const RecordedRequest& request : server.requests()) {
       if (request.path == EVENTS) {
-        EXPECT_EQ(request.query,
-                  (plovrin::testing::Pairs{{"per_page", "100"}, {"page", std::to_string(++asked)}}));
+        EXPECT_EQ(
+            request.query,
+            (plovrin::testing::Pairs{{"per_page", "100"}, {"page", std::to_string(++asked)}}));
       }
     }
   }
@@ -246,8 +248,7 @@ TEST(GitHubActSections, StreamIsReadOnceForEverySectionDrawnFromIt) {
 TEST(GitHubActSections, StreamThatDoesNotReachTheStartIsSaidAndCommentsAreSearched) {
   const std::string short_of = "event stream: it keeps 300 events of 30 days at most and does not "
                                "reach back to 2020-03-10 (oldest event ";
-  const std::string searched =
-      "; comments were found by search instead, matched by last update";
+  const std::string searched = "; comments were found by search instead, matched by last update";
   const json recent = json::array({sample_events()[1], sample_events()[2]});
   json full = json::array();
   for (int i = 0; i < 100; ++i) {
@@ -260,11 +261,7 @@ TEST(GitHubActSections, StreamThatDoesNotReachTheStartIsSaidAndCommentsAreSearch
     std::vector<std::string> sections;
     std::string warning; // empty: none
   } cases[] = {
-      {"short stream, start in its thirty days",
-       {recent},
-       SOON_AFTER,
-       {"reviews", "comments"},
-       ""},
+      {"short stream, start in its thirty days", {recent}, SOON_AFTER, {"reviews", "comments"}, ""},
       {"short stream, start older than thirty days",
        {recent},
        make_datetime(2020, 4, 10),
@@ -280,23 +277,26 @@ TEST(GitHubActSections, StreamThatDoesNotReachTheStartIsSaidAndCommentsAreSearch
        make_datetime(2020, 4, 10),
        {"reviews"},
        short_of + "2020-03-20), so what happened before is missing"},
-      {"empty stream", {}, make_datetime(2020, 4, 10), {"closed"},
+      {"empty stream",
+       {},
+       make_datetime(2020, 4, 10),
+       {"closed"},
        short_of + "—), so what happened before is missing"},
   };
-  const json commented_hits = json::array(
-      {{{"number", 5},
-        {"title", "Crash on empty input"},
-        {"html_url", "https://github.com/octo/tool/issues/5"},
-        {"repository_url", "https://api.github.com/repos/octo/tool"},
-        {"updated_at", "2020-03-21T10:00:00Z"}},
-       {{"number", 7},
-        {"title", "Speed up the parser"},
-        {"html_url", "https://github.com/octo/tool/pull/7"},
-        {"repository_url", "https://api.github.com/repos/octo/tool"},
-        {"pull_request", {{"merged_at", nullptr}}},
-        {"updated_at", "2020-03-12T10:00:00Z"}},
-       // Updated after the period's end, on its last day as the search counts.
-       {{"number", 8}, {"title", "Later"}, {"updated_at", "2020-03-23T10:00:00Z"}}});
+  const json commented_hits =
+      json::array({{{"number", 5},
+                    {"title", "Crash on empty input"},
+                    {"html_url", "https://github.com/octo/tool/issues/5"},
+                    {"repository_url", "https://api.github.com/repos/octo/tool"},
+                    {"updated_at", "2020-03-21T10:00:00Z"}},
+                   {{"number", 7},
+                    {"title", "Speed up the parser"},
+                    {"html_url", "https://github.com/octo/tool/pull/7"},
+                    {"repository_url", "https://api.github.com/repos/octo/tool"},
+                    {"pull_request", {{"merged_at", nullptr}}},
+                    {"updated_at", "2020-03-12T10:00:00Z"}},
+                   // Updated after the period's end, on its last day as the search counts.
+                   {{"number", 8}, {"title", "Later"}, {"updated_at", "2020-03-23T10:00:00Z"}}});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     MockServer server;
@@ -309,15 +309,17 @@ TEST(GitHubActSections, StreamThatDoesNotReachTheStartIsSaidAndCommentsAreSearch
     EXPECT_EQ(report.warnings,
               c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning});
     EXPECT_EQ(searches_of(server),
-              searches ? std::vector<std::string>{"commenter:jacquev6 updated:2020-03-10..2020-03-22"}
-                       : std::vector<std::string>{});
+              searches
+                  ? std::vector<std::string>{"commenter:jacquev6 updated:2020-03-10..2020-03-22"}
+                  : std::vector<std::string>{});
     if (searches) {
-      EXPECT_EQ(entries_of(report, "Issues and pull requests commented on"),
-                (std::vector<std::string>{
-                    "  [#5] Crash on empty input\n    octo/tool · issue · updated 2020-03-21\n"
-                    "    https://github.com/octo/tool/issues/5",
-                    "  [#7] Speed up the parser\n    octo/tool · pull request · updated 2020-03-12\n"
-                    "    https://github.com/octo/tool/pull/7"}));
+      EXPECT_EQ(
+          entries_of(report, "Issues and pull requests commented on"),
+          (std::vector<std::string>{
+              "  [#5] Crash on empty input\n    octo/tool · issue · updated 2020-03-21\n"
+              "    https://github.com/octo/tool/issues/5",
+              "  [#7] Speed up the parser\n    octo/tool · pull request · updated 2020-03-12\n"
+              "    https://github.com/octo/tool/pull/7"}));
     }
     // What the stream holds of the period is still shown.
     if (c.name.starts_with("short stream")) {
@@ -438,7 +440,7 @@ TEST(GitHubActSections, FailuresAreWarningsAndTheOtherSectionsStillPrint) {
                       {{"contributionsCollection",
                         {{"commitContributionsByRepository",
                           {contributions_answer()["data"]["user"]["contributionsCollection"]
-                                                ["commitContributionsByRepository"][0],
+                                                 ["commitContributionsByRepository"][0],
                            nullptr}}}}}}}),
        merged,
        {"contributions: skipped an element that is not an object"},
@@ -540,8 +542,8 @@ TEST(GitHubActSections, ReviewsShowTheirStateInWords) {
     route_event_pages(
         server,
         EVENTS,
-        {json::array({event("PullRequestReviewEvent", "created", "2020-03-12T00:00:00Z",
-                            "octo/tool", payload)})});
+        {json::array({event(
+            "PullRequestReviewEvent", "created", "2020-03-12T00:00:00Z", "octo/tool", payload)})});
 
     const Findings report = collect_sections(server, {"reviews"});
 
@@ -577,12 +579,13 @@ TEST(GitHubActSections, EventsThatCarryLittleStillGiveTheirEntry) {
 
   const Findings report = collect_sections(server, {"reviews", "comments", "closed"});
 
-  EXPECT_EQ(entries_of(report, "Reviews given"),
-            (std::vector<std::string>{
-                "  [approved] (untitled)\n    octo/tool#7 · reviewed 2020-03-12\n"
-                "    https://github.com/octo/tool/pull/7#pullrequestreview-1"}));
-  EXPECT_EQ(entries_of(report, "Issues closed"),
-            (std::vector<std::string>{"  [#] (untitled)\n    octo/tool · closed 2020-03-11\n    "}));
+  EXPECT_EQ(
+      entries_of(report, "Reviews given"),
+      (std::vector<std::string>{"  [approved] (untitled)\n    octo/tool#7 · reviewed 2020-03-12\n"
+                                "    https://github.com/octo/tool/pull/7#pullrequestreview-1"}));
+  EXPECT_EQ(
+      entries_of(report, "Issues closed"),
+      (std::vector<std::string>{"  [#] (untitled)\n    octo/tool · closed 2020-03-11\n    "}));
   // No comment time: the event's.
   EXPECT_EQ(entries_of(report, "Issues and pull requests commented on"),
             (std::vector<std::string>{

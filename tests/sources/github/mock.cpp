@@ -56,12 +56,11 @@ void route_searches(MockServer& server, std::map<std::string, Reply> by_step) {
 }
 
 void route_recorded_account(MockServer& server, std::map<std::string, Reply> more_searches) {
-  more_searches.insert(
-      {{"authored", fixture_reply("search_issues_prs_open_draft_and_merged.json")},
-       {"reviewed", fixture_reply("search_issues_prs_closed.json")},
-       {"reported", fixture_reply("search_issues_plain_issues.json")},
-       {"commented", fixture_reply("search_issues_issues_closed.json")},
-       {"assigned", fixture_reply("search_issues_plain_issues.json")}});
+  more_searches.insert({{"authored", fixture_reply("search_issues_prs_open_draft_and_merged.json")},
+                        {"reviewed", fixture_reply("search_issues_prs_closed.json")},
+                        {"reported", fixture_reply("search_issues_plain_issues.json")},
+                        {"commented", fixture_reply("search_issues_issues_closed.json")},
+                        {"assigned", fixture_reply("search_issues_plain_issues.json")}});
   route_searches(server, std::move(more_searches));
   server.on("GET", "/users/jacquev6/repos", fixture_reply("users_repos.json"));
   server.on("GET", "/repos/jacquev6/DrawTurksHead/commits", fixture_reply("repo_commits.json"));

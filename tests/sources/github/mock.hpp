@@ -33,6 +33,8 @@ void route_recorded_account(MockServer& server, std::map<std::string, Reply> mor
 
 // Answers the event stream at `path` with `pages`, the first for page 1
 // (or no page asked for); pages past them hold no event.
-void route_event_pages(MockServer& server, const std::string& path, std::vector<nlohmann::json> pages);
+void route_event_pages(MockServer& server,
+                       const std::string& path,
+                       std::vector<nlohmann::json> pages);
 
 } // namespace plovrin::testing::github

@@ -1,8 +1,8 @@
 #include "sample_week.hpp"
 
-#include "mock.hpp"
-
 #include <utility>
+
+#include "mock.hpp"
 
 namespace plovrin::testing::github {
 
@@ -25,13 +25,14 @@ json event(const std::string& type,
 
 json item(const std::string& repo, int number, const std::string& title, bool pull_request) {
   const std::string kind = pull_request ? "pull" : "issues";
-  json found = {{"number", number},
-                {"title", title},
-                {"state", "open"},
-                {"html_url", "https://github.com/" + repo + "/" + kind + "/" + std::to_string(number)}};
+  json found = {
+      {"number", number},
+      {"title", title},
+      {"state", "open"},
+      {"html_url", "https://github.com/" + repo + "/" + kind + "/" + std::to_string(number)}};
   if (pull_request) {
-    found["pull_request"] = {{"url", "https://api.github.com/repos/" + repo + "/pulls/" +
-                                         std::to_string(number)}};
+    found["pull_request"] = {
+        {"url", "https://api.github.com/repos/" + repo + "/pulls/" + std::to_string(number)}};
   }
   return found;
 }
@@ -61,33 +62,69 @@ json sample_events() {
   old_bug["created_at"] = "2019-11-02T10:00:00Z";
   return json::array({
       // At the window's end, which it does not hold.
-      event("IssueCommentEvent", "created", "2020-03-23T00:00:00Z", TOOL,
+      event("IssueCommentEvent",
+            "created",
+            "2020-03-23T00:00:00Z",
+            TOOL,
             comment_on(crash, "2020-03-23T00:00:00Z")),
-      event("PullRequestReviewEvent", "created", "2020-03-22T18:00:00Z", TOOL,
+      event("PullRequestReviewEvent",
+            "created",
+            "2020-03-22T18:00:00Z",
+            TOOL,
             review_of(parser, "approved")),
-      event("IssueCommentEvent", "created", "2020-03-20T10:00:00Z", TOOL,
+      event("IssueCommentEvent",
+            "created",
+            "2020-03-20T10:00:00Z",
+            TOOL,
             comment_on(crash, "2020-03-20T10:00:00Z")),
-      event("PullRequestReviewCommentEvent", "created", "2020-03-19T09:30:00Z", TOOL,
+      event("PullRequestReviewCommentEvent",
+            "created",
+            "2020-03-19T09:30:00Z",
+            TOOL,
             {{"pull_request", parser}, {"comment", {{"created_at", "2020-03-19T09:30:00Z"}}}}),
-      event("PullRequestReviewEvent", "created", "2020-03-19T08:00:00Z", LIB,
+      event("PullRequestReviewEvent",
+            "created",
+            "2020-03-19T08:00:00Z",
+            LIB,
             review_of(refactoring, "changes_requested")),
-      event("IssueCommentEvent", "edited", "2020-03-18T08:00:00Z", TOOL,
+      event("IssueCommentEvent",
+            "edited",
+            "2020-03-18T08:00:00Z",
+            TOOL,
             comment_on(crash, "2020-03-12T08:00:00Z")),
       event("IssuesEvent", "closed", "2020-03-17T12:00:00Z", TOOL, {{"issue", old_bug}}),
       // A comment on a pull request's conversation comes as an issue's.
-      event("IssueCommentEvent", "created", "2020-03-16T07:00:00Z", LIB,
+      event("IssueCommentEvent",
+            "created",
+            "2020-03-16T07:00:00Z",
+            LIB,
             comment_on(refactoring, "2020-03-16T07:00:00Z")),
-      event("IssueCommentEvent", "created", "2020-03-12T08:00:00Z", TOOL,
+      event("IssueCommentEvent",
+            "created",
+            "2020-03-12T08:00:00Z",
+            TOOL,
             comment_on(crash, "2020-03-12T08:00:00Z")),
-      event("IssuesEvent", "opened", "2020-03-11T08:00:00Z", TOOL,
+      event("IssuesEvent",
+            "opened",
+            "2020-03-11T08:00:00Z",
+            TOOL,
             {{"issue", item(TOOL, 9, "Opened, not closed")}}),
       event("PushEvent", "", "2020-03-10T08:00:00Z", TOOL, {{"size", 1}}),
       // Just before the window.
-      event("PullRequestReviewEvent", "created", "2020-03-09T23:59:59Z", TOOL,
+      event("PullRequestReviewEvent",
+            "created",
+            "2020-03-09T23:59:59Z",
+            TOOL,
             review_of(parser, "commented")),
-      event("IssuesEvent", "closed", "2020-03-08T08:00:00Z", TOOL,
+      event("IssuesEvent",
+            "closed",
+            "2020-03-08T08:00:00Z",
+            TOOL,
             {{"issue", item(TOOL, 2, "Closed too early")}}),
-      event("IssueCommentEvent", "created", "2020-03-05T08:00:00Z", TOOL,
+      event("IssueCommentEvent",
+            "created",
+            "2020-03-05T08:00:00Z",
+            TOOL,
             comment_on(crash, "2020-03-05T08:00:00Z")),
   });
 }

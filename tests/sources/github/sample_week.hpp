@@ -23,10 +23,8 @@ nlohmann::json event(const std::string& type,
                      nlohmann::json payload);
 
 // An issue (or pull request, with `pull_request` set) as an event carries it.
-nlohmann::json item(const std::string& repo,
-                    int number,
-                    const std::string& title,
-                    bool pull_request = false);
+nlohmann::json
+item(const std::string& repo, int number, const std::string& title, bool pull_request = false);
 
 // The stream, newest first, one short page: reviews, comments and closes in
 // the period and around it, and other events, reaching back before it.
