@@ -54,35 +54,45 @@ TEST(SectionsOption, HelpSectionsListsEachServicesSectionsInReportOrder) {
       "one; none chosen: those marked *):\n"
       "\n"
       "launchpad\n"
-      "* authored      Merge proposals authored — Merge proposals the user created.\n"
-      "* requested     New review requests received — Reviews the user was asked for in the "
+      "* authored       Merge proposals authored — Merge proposals the user created.\n"
+      "* requested      New review requests received — Reviews the user was asked for in the "
       "window.\n"
-      "* reviewed      Reviews performed — Merge proposals the user reviewed.\n"
-      "* repositories  Repositories modified — The user's git repositories changed.\n"
-      "* bugs          Bugs — Bugs the user reported, commented on or is assigned.\n"
-      "  comments      Bugs commented on — Bugs the user commented on in the window; per bug "
+      "* reviewed       Reviews performed — Merge proposals the user reviewed.\n"
+      "* repositories   Repositories modified — The user's git repositories changed.\n"
+      "* bugs           Bugs — Bugs the user reported, commented on or is assigned.\n"
+      "  comments       Bugs commented on — Bugs the user commented on in the window; per bug "
       "found, one request more and one per page of its messages.\n"
-      "  fixed         Bugs fixed — The user's bug tasks whose fix was committed or released in "
+      "  fixed          Bugs fixed — The user's bug tasks whose fix was committed or released in "
       "the window; one request per bug fixed.\n"
-      "  merged        Merge proposals merged — The user's merge proposals merged in the window, "
+      "  merged         Merge proposals merged — The user's merge proposals merged in the window, "
       "whenever created.\n"
       "\n"
       "github\n"
-      "* authored      Pull requests authored — Pull requests the user opened.\n"
-      "* reviewed      Pull requests reviewed — Pull requests the user reviewed.\n"
-      "* issues        Issues — Issues the user opened, commented on or is assigned.\n"
-      "* repositories  Repositories modified — The user's repositories pushed to.\n"
-      "* commits       Commits pushed — The user's commits in those repositories.\n"
+      "* authored       Pull requests authored — Pull requests the user opened.\n"
+      "* reviewed       Pull requests reviewed — Pull requests the user reviewed.\n"
+      "* issues         Issues — Issues the user opened, commented on or is assigned.\n"
+      "* repositories   Repositories modified — The user's repositories pushed to.\n"
+      "* commits        Commits pushed — The user's commits in those repositories.\n"
+      "  merged         Pull requests merged — The user's pull requests merged in the window (one "
+      "search).\n"
+      "  reviews        Reviews given — Each review the user gave, with its state (the public "
+      "event "
+      "stream: up to 3 requests, shared with comments and closed; 300 events, 30 days).\n"
+      "  comments       Issues and pull requests commented on — Each item with the user's comments "
+      "in the window (the event stream; one search when the window is older than the stream).\n"
+      "  closed         Issues closed — Issues the user closed (the event stream).\n"
+      "  contributions  Commits by repository — Each repository the user committed to, "
+      "organisations included, with the count (one GraphQL request; needs a token).\n"
       "\n"
       "gitlab\n"
-      "* authored      Merge requests authored — Merge requests the user opened.\n"
-      "* approved      Merge requests approved — Merge requests the user approved.\n"
-      "* issues        Issues — Issues the user opened or is assigned.\n"
-      "* commits       Commits pushed — The user's pushes, by project.\n"
+      "* authored       Merge requests authored — Merge requests the user opened.\n"
+      "* approved       Merge requests approved — Merge requests the user approved.\n"
+      "* issues         Issues — Issues the user opened or is assigned.\n"
+      "* commits        Commits pushed — The user's pushes, by project.\n"
       "\n"
       "bts\n"
-      "* filed         Bugs filed — Bugs the user submitted.\n"
-      "* owned         Bugs owned, updated — Bugs the user owns that changed.\n");
+      "* filed          Bugs filed — Bugs the user submitted.\n"
+      "* owned          Bugs owned, updated — Bugs the user owns that changed.\n");
 }
 
 TEST(SectionsOption, CompletionOffersTheNamesOfEachCommandAndAll) {
@@ -93,12 +103,14 @@ TEST(SectionsOption, CompletionOffersTheNamesOfEachCommandAndAll) {
     std::string names;
   } cases[] = {
       {"launchpad", "all authored requested reviewed repositories bugs comments fixed merged"},
-      {"github", "all authored reviewed issues repositories commits"},
+      {"github",
+       "all authored reviewed issues repositories commits merged reviews comments closed "
+       "contributions"},
       {"gitlab", "all authored approved issues commits"},
       {"bts", "all filed owned"},
       {"report",
        "all authored requested reviewed repositories bugs comments fixed merged issues commits "
-       "approved filed owned"},
+       "reviews closed contributions approved filed owned"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);

@@ -27,7 +27,7 @@ TEST_F(ConfigSections, CommandLineWinsOverTheAccountWhichWinsOverTheDefaults) {
        {"--sections", "owned,issues"},
        "issues",
        "owned"},
-      {R"(["authored", "filed"])", R"(["commits"])", {"--sections", "all"}, "", ""},
+      {R"(["authored", "filed"])", R"(["commits"])", {"--sections", "all"}, "all", "all"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.defaults + " / " + c.github_sections + " / " +

@@ -1,10 +1,13 @@
 #include <net/json.hpp>
 #include <sources/github/client.hpp>
 #include <sources/source.hpp>
+#include <sources/toolkit/fields.hpp>
 #include <sources/toolkit/token.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <string_view>
+#include <utility>
 
 namespace plovrin::sources::github {
 
@@ -33,7 +36,24 @@ std::optional<std::size_t> total_count(const json& body) {
   return count->get<std::size_t>();
 }
 
+// The first message of a GraphQL `errors` list, which says what went wrong
+// with the whole query.
+std::string graphql_failure(const json& errors) {
+  const json& first = errors.is_array() && !errors.empty() ? errors.front() : json::object();
+  return text_field(first, "message").value_or("the GraphQL answer holds errors");
+}
+
 } // namespace
+
+std::string graphql_address(std::string_view root) {
+  // GitHub Enterprise Server answers REST under /api/v3 and GraphQL beside it.
+  constexpr std::string_view rest_suffix = "/api/v3";
+  if (root.ends_with(rest_suffix)) {
+    root.remove_suffix(rest_suffix.size());
+    return std::string(root) + "/api/graphql";
+  }
+  return std::string(root) + "/graphql";
+}
 
 net::HttpOptions client_options(const std::string& root, const std::optional<std::string>& token) {
   net::HttpOptions options;
@@ -51,7 +71,7 @@ net::HttpOptions client_options(const std::string& root, const std::optional<std
 }
 
 Client::Client(const std::string& root, const std::optional<std::string>& token)
-    : http_(client_options(root, token)) {}
+    : http_(client_options(root, token)), graphql_address_(graphql_address(root)) {}
 
 SearchPage Client::search_issues(const std::string& query) {
   const net::Query params = {{"q", query}, {"per_page", std::string(PER_PAGE)}};
@@ -88,6 +108,49 @@ json Client::commits(const std::string& owner,
                              {"until", until_iso},
                              {"per_page", std::string(PER_PAGE)}};
   return require_list(net::parse_json(http_.get(path, params).body), "commits");
+}
+
+EventListing Client::user_events(const std::string& username, DateTime start) {
+  const std::string path = "/users/" + net::encode_path_segment(username) + "/events";
+  EventListing listing;
+  for (int page = 1; page <= MAX_EVENT_PAGES; ++page) {
+    const net::Query params = {{"per_page", std::to_string(EVENTS_PER_PAGE)},
+                               {"page", std::to_string(page)}};
+    json events = require_list(net::parse_json(http_.get(path, params).body), "events");
+    for (json& event : events) {
+      if (const OptionalDateTime at = date_field(event, "created_at")) {
+        listing.oldest = listing.oldest ? std::min(*listing.oldest, *at) : *at;
+        listing.passed_start = listing.passed_start || *at < start;
+      }
+      listing.events.push_back(std::move(event));
+    }
+    if (events.size() < EVENTS_PER_PAGE) {
+      listing.exhausted = true;
+      break;
+    }
+    if (listing.passed_start) {
+      break;
+    }
+  }
+  return listing;
+}
+
+json Client::graphql(const std::string& query, const json& variables) {
+  const json request = {{"query", query}, {"variables", variables}};
+  json body = net::parse_json(
+      http_.post(graphql_address_, request.dump(), {{"Content-Type", "application/json"}}).body);
+  if (!body.is_object()) {
+    throw UnexpectedResponse(std::string("expected a GraphQL answer object, got ") +
+                             body.type_name());
+  }
+  if (const auto errors = body.find("errors"); errors != body.end() && !is_empty_value(*errors)) {
+    throw UnexpectedResponse(graphql_failure(*errors));
+  }
+  const auto data = body.find("data");
+  if (data == body.end() || !data->is_object()) {
+    throw UnexpectedResponse("the GraphQL answer holds no data");
+  }
+  return std::move(*data);
 }
 
 } // namespace plovrin::sources::github

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <model/datetime.hpp>
 #include <net/http_client.hpp>
 
 #include <nlohmann/json.hpp>
@@ -7,6 +8,8 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace plovrin::sources::github {
 
@@ -24,9 +27,33 @@ struct SearchPage {
   std::optional<std::size_t> total_count;
 };
 
-// The requests of a report to the REST API, over one HTTP client so that they
-// share a connection. Each reads the first page only; an answer that is not of
-// the expected shape raises UnexpectedResponse.
+// Where the GraphQL API of the server behind the REST root `root` answers:
+// https://HOST/api/graphql for a GitHub Enterprise Server root
+// https://HOST/api/v3, ROOT/graphql for any other (api.github.com).
+std::string graphql_address(std::string_view root);
+
+// The person's public event stream holds this many pages of
+// EVENTS_PER_PAGE events at most.
+inline constexpr int MAX_EVENT_PAGES = 3;
+inline constexpr std::size_t EVENTS_PER_PAGE = 100;
+
+// The events one reading of the stream gave, newest first, and why it
+// stopped.
+struct EventListing {
+  std::vector<nlohmann::json> events{};
+  // Some event is older than the start asked for, so the listing holds every
+  // event the stream keeps from that start on.
+  bool passed_start = false;
+  // A page came back short: the stream holds nothing older.
+  bool exhausted = false;
+  // The oldest time among the events, when any has one.
+  OptionalDateTime oldest{};
+};
+
+// The requests of a report to the REST and GraphQL APIs, over one HTTP client
+// so that they share a connection. Each REST request but the event stream
+// reads the first page only; an answer that is not of the expected shape
+// raises UnexpectedResponse.
 class Client {
 public:
   Client(const std::string& root, const std::optional<std::string>& token);
@@ -47,8 +74,18 @@ public:
                          const std::string& since_iso,
                          const std::string& until_iso);
 
+  // The person's public events, page after page, until a page holds an event
+  // older than `start`, a page comes back short or MAX_EVENT_PAGES were
+  // read. A failure on any page fails the whole listing.
+  EventListing user_events(const std::string& username, DateTime start);
+
+  // The `data` of a GraphQL query; an answer with `errors` raises
+  // UnexpectedResponse with the first message.
+  nlohmann::json graphql(const std::string& query, const nlohmann::json& variables);
+
 private:
   net::HttpClient http_;
+  std::string graphql_address_;
 };
 
 } // namespace plovrin::sources::github

@@ -1,5 +1,8 @@
 #include <model/window.hpp>
+#include <sources/github/contributions.hpp>
 #include <sources/github/entries.hpp>
+#include <sources/github/event_sections.hpp>
+#include <sources/github/event_stream.hpp>
 #include <sources/github/failure_description.hpp>
 #include <sources/github/service.hpp>
 #include <sources/github/source.hpp>
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -73,6 +77,7 @@ Findings GitHubSource::collect(const std::string& username,
     throw LookupFailure("no GitHub user can be named " + util::quoted(username));
   }
   Guard guard(describe_github_failure);
+  const bool has_token = token_ && !token_->empty();
   const std::string dates = date_text(since) + ".." + date_text(last_day_before(until));
   const std::string iso_since = iso_text(since) + "Z";
   const std::string iso_until = iso_text(until) + "Z";
@@ -181,6 +186,64 @@ Findings GitHubSource::collect(const std::string& username,
   }
   chosen.fill("commits", std::move(commit_entries));
 
+  if (chosen.wants("merged")) {
+    std::vector<ActivityEntry> merged;
+    for (const json& hit :
+         search("PRs merged", "type:pr author:" + username + " is:merged merged:" + dates)) {
+      // The search goes by whole days; the window may end within one.
+      if (in_window(merge_time(hit), since, until)) {
+        merged.push_back(merge_entry(hit));
+      }
+    }
+    chosen.fill("merged", std::move(merged));
+  }
+
+  // One reading of the event stream serves every section drawn from it.
+  if (chosen.wants("reviews") || chosen.wants("comments") || chosen.wants("closed")) {
+    std::optional<EventListing> listing =
+        guard.safe("event stream", [&] { return client_.user_events(username, since); });
+    const std::vector<json> events =
+        listing ? objects_only(guard, "event stream", std::move(listing->events))
+                : std::vector<json>{};
+    chosen.fill("reviews", reviews_given(events, window));
+    chosen.fill("closed", issues_closed(events, window));
+    const bool complete =
+        !listing ||
+        reaches_back_to(*listing, since, std::chrono::floor<std::chrono::microseconds>(now_()));
+    if (!complete) {
+      guard.add_warning(short_stream_warning(*listing, since, chosen.wants("comments")));
+    }
+    if (complete || !chosen.wants("comments")) {
+      chosen.fill("comments", items_commented(events, window));
+    } else {
+      std::vector<ActivityEntry> commented;
+      for (const json& hit : search("comments", "commenter:" + username + " updated:" + dates)) {
+        if (in_window(date_field(hit, "updated_at"), since, until)) {
+          commented.push_back(commented_hit_entry(hit));
+        }
+      }
+      chosen.fill("comments", std::move(commented));
+    }
+  }
+
+  if (chosen.wants("contributions")) {
+    if (has_token) {
+      std::optional<std::vector<json>> found = guard.safe("contributions", [&] {
+        return contributed_repositories(client_.graphql(
+            CONTRIBUTIONS_QUERY, contributions_variables(username, iso_since, iso_until)));
+      });
+      std::vector<ActivityEntry> contributions;
+      for (const json& repository :
+           objects_only(guard, "contributions", found ? std::move(*found) : std::vector<json>{})) {
+        contributions.push_back(contributions_entry(repository));
+      }
+      chosen.fill("contributions", std::move(contributions));
+    } else {
+      guard.add_warning("contributions: GitHub's GraphQL API needs a token, so this section was "
+                        "left empty");
+    }
+  }
+
   for (std::string& note : cut_short) {
     guard.add_warning(std::move(note));
   }
@@ -188,7 +251,7 @@ Findings GitHubSource::collect(const std::string& username,
     guard.add_warning("commits: listed for " + std::to_string(MAX_COMMIT_LISTINGS) + " of " +
                       std::to_string(active_repos.size()) + " active repositories");
   }
-  if (!token_ || token_->empty()) {
+  if (!has_token) {
     guard.add_warning_first(missing_token_warning(root_));
   }
   return Findings{

@@ -3,6 +3,7 @@
 #include <sources/toolkit/fields.hpp>
 #include <util/text.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 #include <utility>
@@ -47,6 +48,42 @@ EntryData hit_data(EntryKind kind, const json& hit) {
                    .repository = repository_of(hit),
                    .number = number_field(hit, "number"),
                    .state = text_or(hit, "state", nullptr)};
+}
+
+std::string number_text(const std::optional<long long>& number) {
+  return number ? std::to_string(*number) : "";
+}
+
+// "owner/name#12" of an item, or as much of it as is known.
+std::string reference(const std::string& repository, const std::optional<long long>& number) {
+  return number ? repository + "#" + number_text(number) : repository;
+}
+
+// The facts of a line that begins with where the item is, when that is known.
+EntryLine facts_at(const std::string& place, std::vector<std::string> facts) {
+  if (!place.empty()) {
+    facts.insert(facts.begin(), place);
+  }
+  return join_facts(std::move(facts));
+}
+
+// "[#12] title", the headline of an issue or pull request.
+std::string numbered(const std::string& number, const std::string& title) {
+  return "[#" + number + "] " + title;
+}
+
+// "1 comment", "3 comments".
+std::string counted(long long count, const std::string& unit) {
+  return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
+}
+
+std::string item_kind(bool pull_request) { return pull_request ? "pull request" : "issue"; }
+
+// "changes requested" for the state "changes_requested" or "CHANGES_REQUESTED".
+std::string review_state_words(const json& review) {
+  std::string words = util::lower_case(text_field(review, "state").value_or("unknown"));
+  std::replace(words.begin(), words.end(), '_', ' ');
+  return words;
 }
 
 std::string message_line(const json& commit) {
@@ -115,7 +152,7 @@ ActivityEntry issue_entry(const IssueRecord& issue, const RoleSet& roles) {
           .roles = role_names(roles),
       },
       {
-          "[#" + issue.shown_number + "] " + issue.title,
+          numbered(issue.shown_number, issue.title),
           join_facts({role_list(roles),
                       "created " + fmt_date(issue.created),
                       "updated " + fmt_date(issue.updated)}),
@@ -165,6 +202,124 @@ ActivityEntry commit_entry(const std::string& full_name, const json& commit) {
       {full_name + ": " + message,
        join_facts({util::leading_characters(sha, SHORT_SHA), fmt_date(date)}),
        url});
+}
+
+OptionalDateTime merge_time(const json& hit) {
+  return date_field(object_member(hit, "pull_request"), "merged_at");
+}
+
+ActivityEntry merge_entry(const json& hit) {
+  EntryData data = hit_data(EntryKind::merge, hit);
+  data.date = merge_time(hit);
+  data.merged = data.date;
+  data.state = "merged";
+  std::vector<EntryLine> lines{
+      numbered(text_or(hit, "number", nullptr), data.title),
+      facts_at(data.repository.value_or(""),
+               {"created " + fmt_date(date_field(hit, "created_at")),
+                "merged " + fmt_date(data.merged)}),
+      *data.url,
+  };
+  return make_entry(std::move(data), std::move(lines));
+}
+
+ActivityEntry given_review_entry(const json& event) {
+  const EventItem pull = event_item(event);
+  const json& review = object_member(object_member(event, "payload"), "review");
+  const std::string vote = review_state_words(review);
+  const std::string url = pull.url.empty() ? text_field(review, "html_url").value_or("") : pull.url;
+  const OptionalDateTime date = event_time(event);
+  return make_entry(
+      {
+          .kind = EntryKind::review,
+          .title = pull.title,
+          .url = url,
+          .date = date,
+          .repository = pull.repository,
+          .number = pull.number,
+          .state = pull.state,
+          .vote = vote,
+      },
+      {
+          "[" + vote + "] " + pull.title,
+          facts_at(reference(pull.repository, pull.number), {"reviewed " + fmt_date(date)}),
+          url,
+      });
+}
+
+ActivityEntry comment_entry(const TalliedItem& commented) {
+  const EventItem& item = commented.item;
+  return make_entry(
+      {
+          .kind = EntryKind::comment,
+          .title = item.title,
+          .url = item.url,
+          .date = commented.latest,
+          .repository = item.repository,
+          .number = item.number,
+          .state = item.state,
+          .comments = commented.count,
+      },
+      {
+          numbered(number_text(item.number), item.title),
+          facts_at(item.repository,
+                   {item_kind(item.pull_request),
+                    counted(commented.count, "comment"),
+                    "last " + fmt_date(commented.latest)}),
+          item.url,
+      });
+}
+
+ActivityEntry commented_hit_entry(const json& hit) {
+  EntryData data = hit_data(EntryKind::comment, hit);
+  data.date = date_field(hit, "updated_at");
+  std::vector<EntryLine> lines{
+      numbered(text_or(hit, "number", nullptr), data.title),
+      facts_at(data.repository.value_or(""),
+               {item_kind(hit.contains("pull_request")), "updated " + fmt_date(data.date)}),
+      *data.url,
+  };
+  return make_entry(std::move(data), std::move(lines));
+}
+
+ActivityEntry close_entry(const EventItem& issue, DateTime closed) {
+  return make_entry(
+      {
+          .kind = EntryKind::close,
+          .title = issue.title,
+          .url = issue.url,
+          .date = closed,
+          .repository = issue.repository,
+          .number = issue.number,
+          .state = issue.state,
+          .closed = closed,
+      },
+      {
+          numbered(number_text(issue.number), issue.title),
+          facts_at(issue.repository, {"closed " + fmt_date(closed)}),
+          issue.url,
+      });
+}
+
+ActivityEntry contributions_entry(const json& by_repository) {
+  const json& repository = object_member(by_repository, "repository");
+  const std::string name = text_or(repository, "nameWithOwner", "(unknown)");
+  const std::string url = text_field(repository, "url").value_or("");
+  const std::optional<long long> commits =
+      number_field(object_member(by_repository, "contributions"), "totalCount");
+  return make_entry(
+      {
+          .kind = EntryKind::contributions,
+          .title = name,
+          .url = url,
+          .repository = text_field(repository, "nameWithOwner"),
+          .commits = commits,
+      },
+      {
+          name,
+          commits ? counted(*commits, "commit") : "commits —",
+          url,
+      });
 }
 
 } // namespace plovrin::sources::github

@@ -50,6 +50,26 @@ const Service& service() {
               {"issues", "Issues", "Issues the user opened, commented on or is assigned."},
               {"repositories", "Repositories modified", "The user's repositories pushed to."},
               {"commits", "Commits pushed", "The user's commits in those repositories."},
+              {"merged",
+               "Pull requests merged",
+               "The user's pull requests merged in the window (one search).",
+               false},
+              {"reviews",
+               "Reviews given",
+               "Each review the user gave, with its state (the public event stream: up to 3 "
+               "requests, shared with comments and closed; 300 events, 30 days).",
+               false},
+              {"comments",
+               "Issues and pull requests commented on",
+               "Each item with the user's comments in the window (the event stream; one search "
+               "when the window is older than the stream).",
+               false},
+              {"closed", "Issues closed", "Issues the user closed (the event stream).", false},
+              {"contributions",
+               "Commits by repository",
+               "Each repository the user committed to, organisations included, with the count "
+               "(one GraphQL request; needs a token).",
+               false},
           },
   });
   return declared;

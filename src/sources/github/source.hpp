@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,8 @@ struct GitHubOptions {
   // How long `gh auth token` may take before it is given up on.
   std::chrono::milliseconds gh_timeout{5'000};
   system::Environment environment = system::env_var;
+  // The present, which tells how far back the event stream still reaches.
+  std::function<std::chrono::system_clock::time_point()> now = std::chrono::system_clock::now;
 };
 
 class GitHubSource : public ActivitySource {
@@ -35,6 +38,7 @@ private:
   // The API root, without trailing slashes.
   std::string root_;
   std::optional<std::string> token_;
+  std::function<std::chrono::system_clock::time_point()> now_;
   Client client_;
 };
 

@@ -507,7 +507,9 @@ TEST(GitHubEndToEnd, ChosenSectionsAloneAreReportedAndQueried) {
         commits_a,
         commits_b},
        reviews_cut},
-      {{"--sections", "issues,all"},
+      // Every section by default; "all" adds those that are not (see the
+      // sample week's test).
+      {{"--sections", "issues,commits,repositories,reviewed,authored"},
        {"Pull requests authored",
         "Pull requests reviewed",
         "Issues",

@@ -7,6 +7,9 @@
 namespace plovrin::testing::github {
 
 std::string search_step(const std::string& q) {
+  if (q.starts_with("type:pr author:")) {
+    return "merged";
+  }
   const bool pull_requests = q.find(" type:pr ") != std::string::npos;
   if (q.starts_with("author:")) {
     return pull_requests ? "authored" : "reported";
@@ -15,7 +18,7 @@ std::string search_step(const std::string& q) {
     return "reviewed";
   }
   if (q.starts_with("commenter:")) {
-    return "commented";
+    return q.find(" type:issue ") != std::string::npos ? "commented" : "comments";
   }
   if (q.starts_with("assignee:")) {
     return "assigned";
@@ -52,18 +55,28 @@ void route_searches(MockServer& server, std::map<std::string, Reply> by_step) {
       });
 }
 
-void route_recorded_account(MockServer& server) {
-  route_searches(server,
-                 {{"authored", fixture_reply("search_issues_prs_open_draft_and_merged.json")},
-                  {"reviewed", fixture_reply("search_issues_prs_closed.json")},
-                  {"reported", fixture_reply("search_issues_plain_issues.json")},
-                  {"commented", fixture_reply("search_issues_issues_closed.json")},
-                  {"assigned", fixture_reply("search_issues_plain_issues.json")}});
+void route_recorded_account(MockServer& server, std::map<std::string, Reply> more_searches) {
+  more_searches.insert({{"authored", fixture_reply("search_issues_prs_open_draft_and_merged.json")},
+                        {"reviewed", fixture_reply("search_issues_prs_closed.json")},
+                        {"reported", fixture_reply("search_issues_plain_issues.json")},
+                        {"commented", fixture_reply("search_issues_issues_closed.json")},
+                        {"assigned", fixture_reply("search_issues_plain_issues.json")}});
+  route_searches(server, std::move(more_searches));
   server.on("GET", "/users/jacquev6/repos", fixture_reply("users_repos.json"));
   server.on("GET", "/repos/jacquev6/DrawTurksHead/commits", fixture_reply("repo_commits.json"));
   server.on("GET",
             "/repos/jacquev6/vincent-jacques.net/commits",
             fixture_reply("repo_commits_null_author.json"));
+}
+
+void route_event_pages(MockServer& server,
+                       const std::string& path,
+                       std::vector<nlohmann::json> pages) {
+  server.on("GET", path, [pages = std::move(pages)](const RecordedRequest& request) {
+    const std::size_t page = std::stoul(request.param("page").value_or("1"));
+    return json_reply(page >= 1 && page <= pages.size() ? pages[page - 1]
+                                                        : nlohmann::json::array());
+  });
 }
 
 } // namespace plovrin::testing::github

@@ -6,11 +6,13 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace plovrin::testing::github {
 
 // The search step a query text belongs to: "authored", "reviewed",
-// "reported", "commented" or "assigned"; empty for anything else.
+// "reported", "commented", "assigned", "merged" or "comments" (the
+// commenter search over issues and pull requests); empty for anything else.
 std::string search_step(const std::string& q);
 
 // A JSON answer.
@@ -26,7 +28,13 @@ Reply fixture_reply(const std::string& name, int status = 200, Pairs headers = {
 void route_searches(MockServer& server, std::map<std::string, Reply> by_step);
 
 // The recorded answers of tests/data/github for the account "jacquev6", as
-// full_report.txt describes them.
-void route_recorded_account(MockServer& server);
+// full_report.txt describes them; `more_searches` answers further steps.
+void route_recorded_account(MockServer& server, std::map<std::string, Reply> more_searches = {});
+
+// Answers the event stream at `path` with `pages`, the first for page 1
+// (or no page asked for); pages past them hold no event.
+void route_event_pages(MockServer& server,
+                       const std::string& path,
+                       std::vector<nlohmann::json> pages);
 
 } // namespace plovrin::testing::github
