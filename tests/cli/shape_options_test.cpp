@@ -49,6 +49,21 @@ TEST_F(ShapeOptions, TimeZoneCountsTheWindowsDaysAndNamesTheZone) {
       nlohmann::json::parse(single("bts", "", {"--format", "json"}).out).contains("timezone"));
 }
 
+TEST_F(ShapeOptions, SearchesByDayAskForTheZonesDaysAsInstants) {
+  const RunResult result = single("github", "", {"--tz", "Europe/Berlin"});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  std::vector<std::string> queries;
+  for (const RecordedRequest& request : github.requests()) {
+    if (request.path == "/search/issues") {
+      queries.push_back(request.param("q").value_or(""));
+    }
+  }
+  ASSERT_FALSE(queries.empty());
+  for (const std::string& query : queries) {
+    EXPECT_THAT(query, HasSubstr(":2024-03-02T23:00:00+00:00..2024-03-10T22:59:59+00:00"));
+  }
+}
+
 TEST_F(ShapeOptions, LastWeekOnAMondayJustAfterMidnightIsTheZonesWeekBefore) {
   // Monday 2024-03-11 00:30 in Berlin: still Sunday in UTC.
   const auto monday_berlin = [](cli::RunContext& context) {

@@ -4,6 +4,7 @@
 #include <sources/github/event_sections.hpp>
 #include <sources/github/event_stream.hpp>
 #include <sources/github/failure_description.hpp>
+#include <sources/github/search_range.hpp>
 #include <sources/github/service.hpp>
 #include <sources/github/source.hpp>
 #include <sources/github/token.hpp>
@@ -78,7 +79,13 @@ Findings GitHubSource::collect(const std::string& username,
   }
   Guard guard(describe_github_failure);
   const bool has_token = token_ && !token_->empty();
-  const std::string dates = date_text(since) + ".." + date_text(last_day_before(until));
+  const SearchRange range = search_range(window);
+  const std::string& dates = range.text;
+  // A search by whole days may hold more than a window that starts or ends
+  // within a day; one by instants holds nothing else.
+  const auto in_range = [&](const OptionalDateTime& date) {
+    return !range.exact || in_window(date, since, until);
+  };
   const std::string iso_since = iso_text(since) + "Z";
   const std::string iso_until = iso_text(until) + "Z";
 
@@ -101,7 +108,9 @@ Findings GitHubSource::collect(const std::string& username,
     std::vector<ActivityEntry> authored;
     for (const json& hit :
          search("PRs authored", "author:" + username + " type:pr created:" + dates)) {
-      authored.push_back(pull_request_entry(hit));
+      if (in_range(date_field(hit, "created_at"))) {
+        authored.push_back(pull_request_entry(hit));
+      }
     }
     chosen.fill("authored", std::move(authored));
   }
@@ -110,7 +119,9 @@ Findings GitHubSource::collect(const std::string& username,
     std::vector<ActivityEntry> reviewed;
     for (const json& hit :
          search("PRs reviewed", "reviewed-by:" + username + " type:pr updated:" + dates)) {
-      reviewed.push_back(review_entry(hit));
+      if (in_range(date_field(hit, "updated_at"))) {
+        reviewed.push_back(review_entry(hit));
+      }
     }
     chosen.fill("reviewed", std::move(reviewed));
   }
@@ -123,7 +134,9 @@ Findings GitHubSource::collect(const std::string& username,
                                 std::string(step.date_field) + ":" + dates;
       for (const json& hit : search("issues (" + role + ")", query)) {
         IssueRecord record = issue_record(hit);
-        issues.add(record.url, role, [&] { return std::move(record); });
+        if (in_range(step.date_field == "created" ? record.created : record.updated)) {
+          issues.add(record.url, role, [&] { return std::move(record); });
+        }
       }
     }
     std::vector<ActivityEntry> issue_entries;
