@@ -47,10 +47,12 @@ void expect_documented_entry(const json& entry) {
                                     "importance",
                                     "reviewer",
                                     "vote"};
-  const std::set<std::string> integers{"number", "commits"};
+  const std::set<std::string> integers{"number", "commits", "comments"};
+  const std::set<std::string> instants{"date", "merged", "closed"};
   std::set<std::string> documented = texts;
   documented.insert(integers.begin(), integers.end());
-  documented.insert({"date", "roles"});
+  documented.insert(instants.begin(), instants.end());
+  documented.insert("roles");
   EXPECT_THAT(keys(entry), IsSubsetOf(documented));
   for (const char* always : {"text", "kind", "title"}) {
     EXPECT_TRUE(entry.contains(always)) << always;
@@ -61,7 +63,7 @@ void expect_documented_entry(const json& entry) {
       EXPECT_TRUE(value.is_string());
     } else if (integers.contains(key)) {
       EXPECT_TRUE(value.is_number_integer());
-    } else if (key == "date") {
+    } else if (instants.contains(key)) {
       EXPECT_TRUE(is_instant(value));
     } else if (key == "roles") {
       ASSERT_TRUE(value.is_array());
@@ -157,7 +159,12 @@ const std::set<std::string>& documented_kinds() {
                                            "review-request",
                                            "review",
                                            "git-repository",
-                                           "bug"};
+                                           "bug",
+                                           "comment",
+                                           "merge",
+                                           "close",
+                                           "fix",
+                                           "contributions"};
   return kinds;
 }
 
