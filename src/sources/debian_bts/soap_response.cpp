@@ -123,6 +123,7 @@ BugStatus read_status(pugi::xml_node value) {
       .package = text("package"),
       .severity = text("severity"),
       .pending = text("pending"),
+      .done = text("done"),
       .date = epoch("date"),
       .log_modified = epoch("log_modified"),
   };
@@ -163,6 +164,25 @@ std::vector<BugStatus> parse_get_status_response(std::string_view body) {
     records.push_back(read_status(value));
   }
   return records;
+}
+
+std::vector<LogMessage> parse_get_bug_log_response(std::string_view body) {
+  pugi::xml_document doc;
+  load(doc, body);
+  std::vector<LogMessage> messages;
+  for (const pugi::xml_node item : call_result(doc, "get_bug_log").children()) {
+    if (item.type() != pugi::node_element) {
+      continue;
+    }
+    const pugi::xml_node header = child_named(item, "header");
+    if (!header) {
+      throw SoapDecodeError("get_bug_log answer holds a message without a header");
+    }
+    const pugi::xml_node text = child_named(item, "body");
+    messages.push_back(LogMessage{.header = scalar_text(header).value_or(""),
+                                  .body = text ? scalar_text(text).value_or("") : ""});
+  }
+  return messages;
 }
 
 std::optional<SoapFault> find_fault(std::string_view body) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 
 namespace plovrin::testing::bts {
 
@@ -93,7 +94,7 @@ std::string status_value(const MockBug& bug) {
          R"(<found_versions soapenc:arrayType="xsd:string[1]" xsi:type="soapenc:Array"><item xsi:type="xsd:string">hello/2.10-2</item></found_versions>)" +
          typed("archived", "0") + typed("msgid", "<" + num + ".invented@example.org>") +
          R"(<found xsi:type="apachens:Map"><item><key xsi:type="xsd:string">hello/2.10-2</key><value xsi:type="xsd:string" /></item></found>)" +
-         typed("done", "") + typed("tags", "") + field("pending") + typed("location", "db-h") +
+         field("done") + typed("tags", "") + field("pending") + typed("location", "db-h") +
          typed("owner", "Zoë Ünicode <zoe@example.com>") + typed("blocks", "1002") + "<fixed />" +
          field("bug_num") + field("package") +
          typed("originator", "Alice Example <alice@example.org>") +
@@ -159,7 +160,8 @@ MockBug::MockBug(std::int64_t number)
                           {"subject", "a bug"},
                           {"package", "hello"},
                           {"severity", "normal"},
-                          {"pending", "pending"}} {}
+                          {"pending", "pending"},
+                          {"done", ""}} {}
 
 MockBug& MockBug::set(const std::string& field, std::string value) {
   fields[field] = std::move(value);
@@ -217,6 +219,34 @@ std::string status_body(const std::vector<MockBug>& bugs) {
   return out + "</s-gensym3></get_statusResponse>" + kEnvelopeEnd;
 }
 
+std::string mail_header(const std::string& from, const std::string& to, const std::string& date) {
+  return "Received: (at submit) by bugs.example.org; " + date + "\nFrom: " + from + "\nTo: " + to +
+         "\nDate: " + date + "\nSubject: Re: a bug\n";
+}
+
+// No get_bug_log answer was captured; this follows the shape the protocol
+// notes give (an array of header, body, attachments and msg_num), with the
+// server's value typing.
+std::string log_body(const std::vector<MockMessage>& messages) {
+  std::string out =
+      kEnvelopeStart + kNamespaces + R"(<soap:Body><get_bug_logResponse xmlns="Debbugs/SOAP">)";
+  if (messages.empty()) {
+    out += R"(<soapenc:Array soapenc:arrayType="xsd:anyType[0]" xsi:type="soapenc:Array" />)";
+  } else {
+    out += R"(<soapenc:Array soapenc:arrayType="xsd:anyType[)" + std::to_string(messages.size()) +
+           R"(]" xsi:type="soapenc:Array">)";
+    int number = 0;
+    for (const MockMessage& message : messages) {
+      out += "<item>" + typed("header", message.header) +
+             R"(<attachments soapenc:arrayType="xsd:anyType[0]" xsi:type="soapenc:Array" />)" +
+             typed("msg_num", std::to_string(number += 2)) + typed("body", message.body) +
+             "</item>";
+    }
+    out += "</soapenc:Array>";
+  }
+  return out + "</get_bug_logResponse>" + kEnvelopeEnd;
+}
+
 std::string fault_body(const std::string& code, const std::string& text) {
   return kEnvelopeStart + kNamespaces + "<soap:Body><soap:Fault><faultcode>" + code +
          "</faultcode><faultstring>" + escape(text) + "</faultstring></soap:Fault>" + kEnvelopeEnd;
@@ -254,7 +284,9 @@ Reply BtsMock::answer(const RecordedRequest& request) const {
     return soap_reply(500, fault_body("soap:Client", problem));
   }
   if (call.method == "get_bugs") {
-    if (call.args.size() != 2 || (call.args[0] != "submitter" && call.args[0] != "owner")) {
+    const std::map<std::string, const std::vector<std::int64_t>*> lists = {
+        {"submitter", &submitted}, {"owner", &owned}, {"correspondent", &corresponded}};
+    if (call.args.size() != 2 || !lists.contains(call.args[0])) {
       return soap_reply(500,
                         fault_body("soap:Server",
                                    "The following parameter was passed in the call "
@@ -267,7 +299,14 @@ Reply BtsMock::answer(const RecordedRequest& request) const {
     if (call.args[1] != address) {
       return soap_reply(200, bugs_body({}));
     }
-    return soap_reply(200, bugs_body(call.args[0] == "submitter" ? submitted : owned));
+    return soap_reply(200, bugs_body(*lists.at(call.args[0])));
+  }
+  if (call.method == "get_bug_log" && call.args.size() == 1) {
+    if (const auto fixed = replies.find("get_bug_log " + call.args[0]); fixed != replies.end()) {
+      return fixed->second;
+    }
+    const auto log = logs.find(std::stoll(call.args[0]));
+    return soap_reply(200, log_body(log == logs.end() ? std::vector<MockMessage>{} : log->second));
   }
   if (call.method == "get_status") {
     if (const auto fixed = replies.find("get_status"); fixed != replies.end()) {
