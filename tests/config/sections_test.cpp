@@ -21,13 +21,13 @@ TEST_F(ConfigSections, CommandLineWinsOverTheAccountWhichWinsOverTheDefaults) {
       {R"(["authored", "filed"])", "", {}, "authored", "filed"},
       {R"(["authored", "filed"])", R"(["commits"])", {}, "commits", "filed"},
       {"", R"("issues")", {}, "issues", ""},
-      {R"("all")", R"(["commits", "reviewed"])", {}, "reviewed,commits", ""},
+      {R"("all")", R"(["commits", "reviewed"])", {}, "reviewed,commits", "all"},
       {R"(["authored", "filed"])",
        R"(["commits"])",
        {"--sections", "owned,issues"},
        "issues",
        "owned"},
-      {R"(["authored", "filed"])", R"(["commits"])", {"--sections", "all"}, "", ""},
+      {R"(["authored", "filed"])", R"(["commits"])", {"--sections", "all"}, "all", "all"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.defaults + " / " + c.github_sections + " / " +

@@ -18,7 +18,7 @@ std::string text_or(const std::optional<std::string>& value, const char* fallbac
 ActivityEntry record_entry(EntryData data,
                            const BugStatus& record,
                            const std::string& server,
-                           std::vector<std::string> last) {
+                           const std::vector<std::string>& last) {
   const std::string num = record.bug_num ? std::to_string(*record.bug_num) : "?";
   const std::string title = text_or(record.subject, "(untitled)");
   const std::string url = server + "/" + num;
@@ -34,7 +34,8 @@ ActivityEntry record_entry(EntryData data,
                                  text_or(record.pending, "unknown"),
                                  "severity " + text_or(record.severity, "unknown")};
   facts.insert(facts.end(), last.begin(), last.end());
-  return make_entry(std::move(data), {"[#" + num + "] " + title, join_facts(facts), url});
+  return make_entry(std::move(data),
+                    {"[#" + num + "] " + title, join_facts(std::move(facts)), url});
 }
 
 } // namespace

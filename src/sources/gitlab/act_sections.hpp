@@ -23,7 +23,7 @@ struct ActSections {
 // by the person ("merged") or, among `authored` (the person's own, as listed),
 // by anyone in the window ("authored"); one per item closed. Acts of sections
 // not chosen are expected to be left out of `acts`, so that their projects and
-// titles are never read.
+// titles are never read; `authored` costs no request.
 ActSections act_sections(Client& client,
                          Guard& guard,
                          const std::vector<Act>& acts,

@@ -199,12 +199,7 @@ Findings GitLabSource::collect(const std::string& username,
   }
   chosen.fill("commits", std::move(pushes));
   if (wants_acts) {
-    ActSections acted = act_sections(client_,
-                                     guard,
-                                     acts,
-                                     wants_act.at(ActKind::merge) ? authored : std::vector<json>{},
-                                     since,
-                                     until);
+    ActSections acted = act_sections(client_, guard, acts, authored, since, until);
     chosen.fill("comments", std::move(acted.comments));
     chosen.fill("merged", std::move(acted.merged));
     chosen.fill("closed", std::move(acted.closed));

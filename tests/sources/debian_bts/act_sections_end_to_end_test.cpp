@@ -19,19 +19,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-RunResult run_bts(const BtsMock& mock, const std::vector<std::string>& extra) {
-  std::vector<std::string> args = {"bts",
-                                   "alice@example.org",
-                                   "--soap-url",
-                                   mock.soap_url(),
-                                   "--since",
-                                   "2024-03-03",
-                                   "--until",
-                                   "2024-03-11"};
-  args.insert(args.end(), extra.begin(), extra.end());
-  return run_plovrin(args);
-}
-
 const std::string ALICE = "Alice Example <alice@example.org>";
 const std::string BOB = "Bob Tester <bob@example.net>";
 

@@ -153,6 +153,15 @@ SoapCall decode(const std::string& body, std::string& problem) {
   return call;
 }
 
+// A SOAP array of `items` (each already an element), self-closing when empty.
+std::string soap_array(const std::string& item_type, std::size_t count, const std::string& items) {
+  if (count == 0) {
+    return R"(<soapenc:Array soapenc:arrayType="xsd:anyType[0]" xsi:type="soapenc:Array" />)";
+  }
+  return R"(<soapenc:Array soapenc:arrayType=")" + item_type + "[" + std::to_string(count) +
+         R"(]" xsi:type="soapenc:Array">)" + items + "</soapenc:Array>";
+}
+
 } // namespace
 
 MockBug::MockBug(std::int64_t number)
@@ -189,19 +198,12 @@ std::string epoch(int year, unsigned month, unsigned day, int hour, int minute) 
 }
 
 std::string bugs_body(const std::vector<std::int64_t>& numbers) {
-  std::string out =
-      kEnvelopeStart + kNamespaces + R"(<soap:Body><get_bugsResponse xmlns="Debbugs/SOAP">)";
-  if (numbers.empty()) {
-    out += R"(<soapenc:Array soapenc:arrayType="xsd:anyType[0]" xsi:type="soapenc:Array" />)";
-  } else {
-    out += R"(<soapenc:Array soapenc:arrayType="xsd:int[)" + std::to_string(numbers.size()) +
-           R"(]" xsi:type="soapenc:Array">)";
-    for (const std::int64_t number : numbers) {
-      out += typed("item", std::to_string(number));
-    }
-    out += "</soapenc:Array>";
+  std::string items;
+  for (const std::int64_t number : numbers) {
+    items += typed("item", std::to_string(number));
   }
-  return out + "</get_bugsResponse>" + kEnvelopeEnd;
+  return kEnvelopeStart + kNamespaces + R"(<soap:Body><get_bugsResponse xmlns="Debbugs/SOAP">)" +
+         soap_array("xsd:int", numbers.size(), items) + "</get_bugsResponse>" + kEnvelopeEnd;
 }
 
 std::string status_body(const std::vector<MockBug>& bugs) {
@@ -228,23 +230,17 @@ std::string mail_header(const std::string& from, const std::string& to, const st
 // notes give (an array of header, body, attachments and msg_num), with the
 // server's value typing.
 std::string log_body(const std::vector<MockMessage>& messages) {
-  std::string out =
-      kEnvelopeStart + kNamespaces + R"(<soap:Body><get_bug_logResponse xmlns="Debbugs/SOAP">)";
-  if (messages.empty()) {
-    out += R"(<soapenc:Array soapenc:arrayType="xsd:anyType[0]" xsi:type="soapenc:Array" />)";
-  } else {
-    out += R"(<soapenc:Array soapenc:arrayType="xsd:anyType[)" + std::to_string(messages.size()) +
-           R"(]" xsi:type="soapenc:Array">)";
-    int number = 0;
-    for (const MockMessage& message : messages) {
-      out += "<item>" + typed("header", message.header) +
+  std::string items;
+  int number = 0;
+  for (const MockMessage& message : messages) {
+    items += "<item>" + typed("header", message.header) +
              R"(<attachments soapenc:arrayType="xsd:anyType[0]" xsi:type="soapenc:Array" />)" +
              typed("msg_num", std::to_string(number += 2)) + typed("body", message.body) +
              "</item>";
-    }
-    out += "</soapenc:Array>";
   }
-  return out + "</get_bug_logResponse>" + kEnvelopeEnd;
+  return kEnvelopeStart + kNamespaces + R"(<soap:Body><get_bug_logResponse xmlns="Debbugs/SOAP">)" +
+         soap_array("xsd:anyType", messages.size(), items) + "</get_bug_logResponse>" +
+         kEnvelopeEnd;
 }
 
 std::string fault_body(const std::string& code, const std::string& text) {
@@ -253,6 +249,21 @@ std::string fault_body(const std::string& code, const std::string& text) {
 }
 
 std::string sample(const std::string& name) { return read_test_data("bts/" + name); }
+
+RunResult run_bts(const BtsMock& mock,
+                  const std::vector<std::string>& extra,
+                  const std::map<std::string, std::string>& env) {
+  std::vector<std::string> args = {"bts",
+                                   "alice@example.org",
+                                   "--soap-url",
+                                   mock.soap_url(),
+                                   "--since",
+                                   "2024-03-03",
+                                   "--until",
+                                   "2024-03-11"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return run_plovrin(args, env);
+}
 
 BtsMock::BtsMock() {
   server_.on("POST", "/cgi-bin/soap.cgi", [this](const RecordedRequest& request) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <support/mock_server.hpp>
+#include <support/run_binary.hpp>
 
 #include <cstdint>
 #include <map>
@@ -90,5 +91,11 @@ std::string fault_body(const std::string& code, const std::string& text);
 
 // A captured exchange from tests/data/bts.
 std::string sample(const std::string& name);
+
+// plovrin's report of alice@example.org for 2024-03-03 .. 2024-03-10 from the
+// mock, with `extra` arguments.
+RunResult run_bts(const BtsMock& mock,
+                  const std::vector<std::string>& extra = {},
+                  const std::map<std::string, std::string>& env = {});
 
 } // namespace plovrin::testing::bts
