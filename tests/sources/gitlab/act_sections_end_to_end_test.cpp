@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "sample_week.hpp"
+
 namespace plovrin::testing {
 namespace {
 
@@ -111,21 +113,12 @@ void serve_acts_week(MockServer& server, const std::string& issue_title) {
   server.on("GET", "/api/v4/projects/6/merge_requests/6", Reply{500, "{}"});
 }
 
-RunResult run_alice(const MockServer& server, const std::vector<std::string>& extra) {
-  std::vector<std::string> args = {"gitlab",
-                                   "alice",
-                                   "--url",
-                                   server.url(),
-                                   "--token",
-                                   "t",
-                                   "--since",
-                                   "2024-03-03",
-                                   "--until",
-                                   "2024-03-11"};
+// A run with a token and `extra` arguments.
+RunResult run_with_token(const MockServer& server, const std::vector<std::string>& extra) {
+  std::vector<std::string> args = {"--token", "t"};
   args.insert(args.end(), extra.begin(), extra.end());
-  return run_plovrin(args);
+  return gitlab::run_alice(server, args);
 }
-
 const std::string ACT_SECTIONS =
     R"(Comments (3)
   g/p!4 Own change 4
@@ -159,7 +152,7 @@ TEST(GitLabActSections, AllSectionsFromOneEventListingWithTitlesReadOnce) {
   MockServer server;
   serve_acts_week(server, "Crash on start");
 
-  const RunResult result = run_alice(server, {"--sections", "comments,merged,closed"});
+  const RunResult result = run_with_token(server, {"--sections", "comments,merged,closed"});
 
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.err, "");
@@ -232,12 +225,12 @@ TEST(GitLabActSections, EachSectionAloneReadsOnlyWhatItNeeds) {
   };
   MockServer full_server;
   serve_acts_week(full_server, "Crash on start");
-  const RunResult full = run_alice(full_server, {"--sections", "comments,merged,closed"});
+  const RunResult full = run_with_token(full_server, {"--sections", "comments,merged,closed"});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.section);
     MockServer server;
     serve_acts_week(server, "Crash on start");
-    const RunResult chosen = run_alice(server, {"--sections", c.section});
+    const RunResult chosen = run_with_token(server, {"--sections", c.section});
     EXPECT_EQ(chosen.exit_code, 0) << chosen.err;
     EXPECT_EQ(block(chosen.out, c.title), block(full.out, c.title));
     std::vector<std::string> paths;
@@ -251,9 +244,9 @@ TEST(GitLabActSections, EachSectionAloneReadsOnlyWhatItNeeds) {
 TEST(GitLabActSections, DefaultRunIsUnchangedAndAllAddsTheActSections) {
   MockServer server;
   serve_acts_week(server, "Crash on start");
-  const RunResult by_default = run_alice(server, {});
+  const RunResult by_default = run_with_token(server, {});
   const std::size_t default_requests = server.requests().size();
-  const RunResult all = run_alice(server, {"--sections", "all"});
+  const RunResult all = run_with_token(server, {"--sections", "all"});
   const std::size_t all_requests = server.requests().size() - default_requests;
 
   EXPECT_EQ(by_default.exit_code, 0) << by_default.err;
@@ -274,7 +267,7 @@ TEST(GitLabActSections, KindsAndFactsReachJsonAndMarkdown) {
       [&](const std::vector<std::string>& format) {
         std::vector<std::string> extra = {"--sections", "comments,merged,closed"};
         extra.insert(extra.end(), format.begin(), format.end());
-        return run_alice(server, extra);
+        return run_with_token(server, extra);
       },
       "2024-03-03T00:00:00Z",
       "2024-03-11T00:00:00Z");
@@ -291,7 +284,7 @@ TEST(GitLabActSections, HostileTextsReachTheTerminalCleaned) {
     serve_acts_week(server, in_json ? text : "plain");
     // A title answer that is no JSON is quoted in the warning.
     server.on("GET", "/api/v4/projects/6/merge_requests/6", Reply{200, "<p>" + text, "text/html"});
-    return run_alice(server, {"--sections", "comments,merged,closed"});
+    return run_with_token(server, {"--sections", "comments,merged,closed"});
   };
   expect_clean_runs(run_with, run_with("plain", true));
 }
