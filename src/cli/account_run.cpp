@@ -1,5 +1,6 @@
 #include <cli/account_run.hpp>
 #include <util/terminal_text.hpp>
+#include <util/text.hpp>
 
 namespace plovrin::cli {
 
@@ -7,10 +8,12 @@ namespace {
 
 // The account's report: its service, user and window, and what was found.
 ActivityReport report_of(const sources::Account& account, const Window& window, Findings found) {
+  filter_sections(found.sections, account.filter);
   return ActivityReport{account.service->source_name(),
-                        account.user,
+                        util::joined(account.users, ", "),
                         window.since,
                         window.until,
+                        window.zone,
                         std::move(found.sections),
                         std::move(found.warnings),
                         std::move(found.note)};
@@ -32,7 +35,8 @@ AccountOutcome run_account(const sources::Account& account, const Window& window
   }
   try {
     return AccountOutcome{
-        report_of(account, window, source->collect(account.user, window, account.sections)),
+        report_of(
+            account, window, source->collect(account.users.front(), window, account.sections)),
         std::nullopt,
         0};
   } catch (const sources::LookupFailure& failure) {

@@ -5,6 +5,7 @@
 #include <cli/option_names.hpp>
 #include <cli/report_request.hpp>
 #include <cli/sections_option.hpp>
+#include <cli/shape_options.hpp>
 #include <model/named_period.hpp>
 #include <sources/value_names.hpp>
 #include <util/closest_name.hpp>
@@ -27,10 +28,12 @@ struct Options {
     }
   }
 
-  std::string username;
+  std::vector<std::string> users;
   PeriodOptions period;
   std::optional<std::string> format;
   std::vector<std::string> sections;
+  EntryFilter filter;
+  std::optional<TimeZone> zone;
   // The settings of each service, in list order; the options bind to them,
   // so they are made once, before any option is declared.
   std::vector<sources::Settings> settings;
@@ -124,8 +127,9 @@ void add_service(CLI::App& app,
                  const sources::Service& service,
                  sources::Settings& settings) {
   CLI::App* command = app.add_subcommand(service.command(), service.help());
-  command->add_option(service.user_name(), options.username, service.user_help())
+  command->add_option(service.user_name(), options.users, service.user_help())
       ->required()
+      ->expected(1, service.several_users() ? CLI::detail::expected_max_vector_size : 1)
       ->check(user_name_check);
   add_window_options(*command, options.period);
   add_format_option(*command, options.format, "Default: text.");
@@ -133,6 +137,8 @@ void add_service(CLI::App& app,
                       options.sections,
                       sources::section_names(service.sections()),
                       options.value_problem);
+  add_filter_options(*command, options.filter);
+  add_zone_option(*command, options.zone, options.value_problem);
   OptionBinder binder(*command, options);
   service.visit(settings, binder);
 }
@@ -144,10 +150,11 @@ void build(CLI::App& app, Options& options, const sources::ServiceList& services
     add_service(app, options, *services[index], options.settings[index]);
   }
   add_report_command(app, options.report);
-  add_sections_option(*app.get_subcommand(REPORT_COMMAND),
-                      options.report.sections,
-                      sources::section_names(services),
-                      options.value_problem);
+  CLI::App& report = *app.get_subcommand(REPORT_COMMAND);
+  add_sections_option(
+      report, options.report.sections, sources::section_names(services), options.value_problem);
+  add_filter_options(report, options.report.filter);
+  add_zone_option(report, options.report.zone, options.value_problem);
 }
 
 std::string value_name(const CLI::Option& option) {
@@ -343,9 +350,11 @@ ParseOutcome parse_args(int argc,
   const auto format = report::read_format(options.format.value_or("text"));
   return ParseOutcome{Command{sources::Account{(*chosen)->command(),
                                                *chosen,
-                                               options.username,
+                                               options.users,
                                                std::move(options.settings[index]),
-                                               sources::SectionChoice(options.sections)},
+                                               sources::SectionChoice(options.sections),
+                                               options.filter,
+                                               options.zone},
                               options.period,
                               format.value_or(report::OutputFormat::text)},
                       std::nullopt,

@@ -42,6 +42,22 @@ std::vector<ConfiguredAccount> chosen_accounts(const std::vector<ConfiguredAccou
   return chosen;
 }
 
+// What the command line chooses for every account: it wins over the file.
+void take_command_line_choices(sources::Account& account, const ReportRequest& request) {
+  if (!request.sections.empty()) {
+    account.sections = sources::SectionChoice(request.sections);
+  }
+  if (!request.filter.include.empty()) {
+    account.filter.include = request.filter.include;
+  }
+  if (!request.filter.exclude.empty()) {
+    account.filter.exclude = request.filter.exclude;
+  }
+  if (request.zone) {
+    account.zone = request.zone;
+  }
+}
+
 } // namespace
 
 std::optional<std::filesystem::path> default_config_path(const system::Environment& env) {
@@ -64,6 +80,7 @@ int run_report(const ReportRequest& request, const RunContext& context) {
   }
   std::vector<ConfiguredAccount> accounts;
   std::optional<NamedPeriod> period;
+  TimeZone run_zone;
   // The command line's choice (a known name), else the file's, else text.
   std::optional<report::OutputFormat> format;
   if (request.format) {
@@ -72,12 +89,11 @@ int run_report(const ReportRequest& request, const RunContext& context) {
   try {
     const config::Config config = config::load_config(file, context.services);
     accounts = chosen_accounts(config.accounts, request.names, file);
-    if (!request.sections.empty()) {
-      for (auto& configured : accounts) {
-        configured.account.sections = sources::SectionChoice(request.sections);
-      }
+    for (auto& configured : accounts) {
+      take_command_line_choices(configured.account, request);
     }
     period = config.period;
+    run_zone = request.zone ? *request.zone : config.zone.value_or(TimeZone());
     if (!format) {
       format = config.format;
     }
@@ -92,8 +108,17 @@ int run_report(const ReportRequest& request, const RunContext& context) {
     return 2;
   }
   Window window;
+  // Each account's own: the days of an account with a zone of its own are
+  // those of its zone.
+  std::vector<Window> windows;
   try {
-    window = settle_window(request.period, period, context.now());
+    window = settle_window(request.period, period, context.now(), run_zone);
+    for (const auto& configured : accounts) {
+      const std::optional<TimeZone>& zone = configured.account.zone;
+      windows.push_back(zone && zone->name() != run_zone.name()
+                            ? settle_window(request.period, period, context.now(), *zone)
+                            : window);
+    }
   } catch (const UnknownPeriod& failure) {
     context.err << "error: unknown period '" << failure.name() << "'\n";
     return 2;
@@ -119,7 +144,7 @@ int run_report(const ReportRequest& request, const RunContext& context) {
         const net::ScopedRequestObserver counting(
             [&progress, index] { progress.request_done(index); });
         const AccountOutcome outcome =
-            run_account(config::account_with_token(accounts[index], context.env), window);
+            run_account(config::account_with_token(accounts[index], context.env), windows[index]);
         reports[index] = {outcome.report, outcome.error};
         progress.finished(index, outcome.error.has_value());
       });

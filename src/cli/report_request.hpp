@@ -1,6 +1,8 @@
 #pragma once
 
+#include <model/entry_filter.hpp>
 #include <model/period.hpp>
+#include <model/time_zone.hpp>
 
 #include <optional>
 #include <string>
@@ -21,6 +23,9 @@ struct ReportRequest {
   PeriodOptions period;
   std::optional<std::string> format; // a name report::read_format knows
   std::vector<std::string> sections; // for every account; empty: each account's own
+  // For every account: the patterns given replace the account's own.
+  EntryFilter filter;
+  std::optional<TimeZone> zone; // for every account; nothing: each account's own
   bool quiet = false;
 };
 

@@ -33,7 +33,10 @@ int run(int argc, const char* const* argv, const RunContext& context) {
 
   Window window;
   try {
-    window = settle_window(parsed.command->period, std::nullopt, context.now());
+    window = settle_window(parsed.command->period,
+                           std::nullopt,
+                           context.now(),
+                           parsed.command->account.zone.value_or(TimeZone()));
   } catch (const std::exception& failure) {
     err << "error: " << failure.what() << '\n';
     return 1;

@@ -53,8 +53,18 @@ public:
         fail(element.source(), "account must be a list of [[account]] tables");
       }
       config.accounts.push_back(read_account(*table));
+      sources::Account& account = config.accounts.back().account;
       if (config.sections && !table->contains("sections")) {
-        config.accounts.back().account.sections = sources::SectionChoice(*config.sections);
+        account.sections = sources::SectionChoice(*config.sections);
+      }
+      if (!table->contains("timezone")) {
+        account.zone = config.zone;
+      }
+      if (!table->contains("include")) {
+        account.filter.include = config.filter.include;
+      }
+      if (!table->contains("exclude")) {
+        account.filter.exclude = config.filter.exclude;
       }
     }
     return config;
@@ -101,34 +111,76 @@ private:
         }
       } else if (key.str() == "sections") {
         config.sections = section_list(value, sources::section_names(services_));
+      } else if (key.str() == "timezone") {
+        config.zone = zone(value);
+      } else if (key.str() == "include") {
+        config.filter.include = patterns(value, "include");
+      } else if (key.str() == "exclude") {
+        config.filter.exclude = patterns(value, "exclude");
       } else {
         fail(key.source(), "unknown key 'defaults." + std::string(key.str()) + "'");
       }
     }
   }
 
+  // `KEY = "one"` or, where a list is allowed, `KEY = ["one", "two"]`: each
+  // text as `checked` reads it. An empty list is refused with `empty`, when
+  // that is given.
+  template <class Check>
+  std::vector<std::string>
+  texts(const toml::node& node, bool list_allowed, std::string_view empty, Check checked) const {
+    if (!list_allowed || !node.is_array()) {
+      return {checked(node)};
+    }
+    std::vector<std::string> list;
+    for (const toml::node& element : *node.as_array()) {
+      list.push_back(checked(element));
+    }
+    if (list.empty() && !empty.empty()) {
+      fail(node.source(), std::string(empty));
+    }
+    return list;
+  }
+
+  // `user = "alice"`, or for a service that takes several, a list of them.
+  std::vector<std::string> users(const toml::node& node, bool several) const {
+    return texts(node, several, "user must name at least one", [&](const toml::node& element) {
+      std::string name = text(element, "user");
+      if (name.empty()) {
+        fail(element.source(), "user must not be empty");
+      }
+      return name;
+    });
+  }
+
+  // `timezone = "Europe/Berlin"`: an IANA zone name.
+  TimeZone zone(const toml::node& node) const {
+    const std::string name = text(node, "timezone");
+    std::optional<TimeZone> named = TimeZone::named(name);
+    if (!named) {
+      fail(node.source(), time_zone_problem(name).value_or(name));
+    }
+    return std::move(*named);
+  }
+
+  // `include = ["debian/*", "*-team/*"]`, or one pattern alone; no pattern
+  // at all is no filter.
+  std::vector<std::string> patterns(const toml::node& node, std::string_view key) const {
+    return texts(node, true, "", [&](const toml::node& element) { return text(element, key); });
+  }
+
   // `sections = ["a", "b"]`, or one name alone such as `sections = "all"`;
   // each name "all" or one of `known`.
   std::vector<std::string> section_list(const toml::node& node,
                                         const std::vector<std::string>& known) const {
-    const auto checked = [&](const toml::node& element) {
-      std::string name = text(element, "sections");
-      if (const auto problem = sources::section_problem(name, known)) {
-        fail(element.source(), *problem);
-      }
-      return name;
-    };
-    if (!node.is_array()) {
-      return {checked(node)};
-    }
-    std::vector<std::string> names;
-    for (const toml::node& element : *node.as_array()) {
-      names.push_back(checked(element));
-    }
-    if (names.empty()) {
-      fail(node.source(), "sections must name at least one section");
-    }
-    return names;
+    return texts(
+        node, true, "sections must name at least one section", [&](const toml::node& element) {
+          std::string name = text(element, "sections");
+          if (const auto problem = sources::section_problem(name, known)) {
+            fail(element.source(), *problem);
+          }
+          return name;
+        });
   }
 
   // Sets the one option of an account that a key of its table names.
@@ -183,6 +235,15 @@ private:
       if (name == "sections") {
         configured.account.sections =
             sources::SectionChoice(section_list(node, sources::section_names(service.sections())));
+        continue;
+      }
+      if (name == "timezone") {
+        configured.account.zone = zone(node);
+        continue;
+      }
+      if (name == "include" || name == "exclude") {
+        (name == "include" ? configured.account.filter.include
+                           : configured.account.filter.exclude) = patterns(node, name);
         continue;
       }
       const auto& options = service.options();
@@ -256,10 +317,7 @@ private:
     if (user == nullptr) {
       fail(table.source(), "account has no user");
     }
-    configured->account.user = text(*user, "user");
-    if (configured->account.user.empty()) {
-      fail(user->source(), "user must not be empty");
-    }
+    configured->account.users = users(*user, service->several_users());
     const int seen = ++types_seen_[type];
     std::string name = seen == 1 ? type : type + "-" + std::to_string(seen);
     toml::source_region name_place = table.source();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <model/entry_filter.hpp>
 #include <model/failure.hpp>
 #include <model/named_period.hpp>
+#include <model/time_zone.hpp>
 #include <report/output_format.hpp>
 #include <sources/account.hpp>
 
@@ -32,6 +34,9 @@ struct Config {
   std::optional<report::OutputFormat> format; // [defaults] format
   // [defaults] sections, already given to each account that names none.
   std::optional<std::vector<std::string>> sections;
+  // [defaults] timezone, include and exclude, likewise given to each account.
+  std::optional<TimeZone> zone;
+  EntryFilter filter;
   std::vector<ConfiguredAccount> accounts;
 };
 

@@ -2,6 +2,7 @@
 
 #include <model/activity_entry.hpp>
 #include <model/datetime.hpp>
+#include <model/time_zone.hpp>
 
 #include <optional>
 #include <string>
@@ -28,6 +29,8 @@ struct ActivityReport {
   std::string username;
   DateTime since;
   DateTime until;
+  // The zone whose days the window is counted and shown in.
+  TimeZone zone;
   std::vector<Section> sections;
   std::vector<std::string> warnings;
   std::optional<std::string> note;

@@ -151,10 +151,14 @@ std::vector<std::string_view> period_words() {
   return words;
 }
 
-Window period_window(const NamedPeriod& period, system_clock::time_point now) {
-  const sys_days anchor = period.first_day.value_or(floor<days>(now));
+Window
+period_window(const NamedPeriod& period, system_clock::time_point now, const TimeZone& zone) {
+  const sys_days today = floor<days>(zone.wall_time(floor<microseconds>(now)));
+  const sys_days anchor = period.first_day.value_or(today);
   const sys_days first = shift(start_of_unit(anchor, period.unit), period.unit, period.offset);
-  return Window{DateTime{first}, DateTime{shift(first, period.unit, 1)}};
+  return Window{zone.instant_of(DateTime{first}),
+                zone.instant_of(DateTime{shift(first, period.unit, 1)}),
+                zone};
 }
 
 } // namespace plovrin

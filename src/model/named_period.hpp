@@ -12,7 +12,7 @@ namespace plovrin {
 // The calendar units a period is named by; weeks start on Monday (ISO 8601).
 enum class CalendarUnit { day, week, month, quarter, year };
 
-// One whole calendar unit in UTC. A word ("last-week") means the unit that
+// One whole calendar unit. A word ("last-week") means the unit that
 // holds "now", moved by `offset` units; a written one ("2024-W05") starts on
 // `first_day`.
 struct NamedPeriod {
@@ -30,8 +30,11 @@ NamedPeriod read_named_period(std::string_view text);
 // The words of read_named_period, "today" to "last-year", in that order.
 std::vector<std::string_view> period_words();
 
-// The half-open window of `period` when it is `now`: the --since/--until pair
-// of its first day and the first day after it.
-Window period_window(const NamedPeriod& period, std::chrono::system_clock::time_point now);
+// The half-open window of `period` when it is `now` in `zone`: from the
+// start of its first day to the start of the first day after it, days being
+// those of `zone`.
+Window period_window(const NamedPeriod& period,
+                     std::chrono::system_clock::time_point now,
+                     const TimeZone& zone);
 
 } // namespace plovrin

@@ -39,22 +39,24 @@ struct PeriodOptions {
   std::optional<NamedPeriod> named = std::nullopt;
 };
 
-// An ISO date or date-time in UTC ("Z" or an offset converted); nothing for
-// an absent or empty value. Raises PeriodError, naming `option`, for any other
-// text.
+// An ISO date or date-time: with "Z" or an offset it is that instant, without
+// one the time the clocks of `zone` show then; nothing for an absent or empty
+// value. Raises PeriodError, naming `option`, for any other text.
 OptionalDateTime parse_window_bound(const std::optional<std::string>& value,
-                                    const std::string& option);
+                                    const std::string& option,
+                                    const TimeZone& zone);
 
-// The seven days before the UTC day of `now`, plus that whole day.
-Window last_week_window(std::chrono::system_clock::time_point now);
+// The seven days before the day of `now` in `zone`, plus that whole day.
+Window last_week_window(std::chrono::system_clock::time_point now, const TimeZone& zone);
 
 // The window of a run, settled once: the asked --period (see
 // read_named_period), else --since and --until, else `default_period` (the
 // config file's) when neither is given, else the last week before `now`.
-// Raises PeriodError for options that make no window (UnknownPeriod for a
-// period name that names none).
+// Days are those of `zone`. Raises PeriodError for options that make no window
+// (UnknownPeriod for a period name that names none).
 Window settle_window(const PeriodOptions& asked,
                      const std::optional<NamedPeriod>& default_period,
-                     std::chrono::system_clock::time_point now);
+                     std::chrono::system_clock::time_point now,
+                     const TimeZone& zone);
 
 } // namespace plovrin

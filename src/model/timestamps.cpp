@@ -58,7 +58,7 @@ bool read_offset(std::string_view text, std::size_t& pos, int& offset_minutes) {
 
 } // namespace
 
-OptionalDateTime parse_timestamp(std::string_view text) {
+std::optional<WrittenTime> read_timestamp(std::string_view text) {
   using namespace std::chrono;
   std::size_t pos = 0;
   int year = 0;
@@ -83,7 +83,7 @@ OptionalDateTime parse_timestamp(std::string_view text) {
   int minute = 0;
   int second = 0;
   long long micros = 0;
-  int offset_minutes = 0;
+  std::optional<int> offset_minutes;
   if (pos < text.size() && (text[pos] == 'T' || text[pos] == ' ')) {
     ++pos;
     if (!read_digits(text, pos, 2, hour) || !separator(':') || !read_digits(text, pos, 2, minute) ||
@@ -116,21 +116,38 @@ OptionalDateTime parse_timestamp(std::string_view text) {
       }
     }
   }
-  if (pos < text.size() && !read_offset(text, pos, offset_minutes)) {
-    return std::nullopt;
+  if (pos < text.size()) {
+    int read = 0;
+    if (!read_offset(text, pos, read)) {
+      return std::nullopt;
+    }
+    offset_minutes = read;
   }
   if (pos != text.size()) {
     return std::nullopt;
   }
-  const DateTime instant = DateTime{sys_days{date}} + hours{hour} + minutes{minute} +
-                           seconds{second} + microseconds{micros} - minutes{offset_minutes};
+  return WrittenTime{DateTime{sys_days{date}} + hours{hour} + minutes{minute} + seconds{second} +
+                         microseconds{micros},
+                     offset_minutes};
+}
+
+OptionalDateTime within_calendar(DateTime instant) {
+  using namespace std::chrono;
   // An offset can move the first or last day of the calendar into a year
   // that has no four-digit form, which nothing could print or read back.
-  if (instant < DateTime{sys_days{std::chrono::year{1} / January / 1}} ||
-      instant >= DateTime{sys_days{std::chrono::year{10000} / January / 1}}) {
+  if (instant < DateTime{sys_days{year{1} / January / 1}} ||
+      instant >= DateTime{sys_days{year{10000} / January / 1}}) {
     return std::nullopt;
   }
   return instant;
+}
+
+OptionalDateTime parse_timestamp(std::string_view text) {
+  const std::optional<WrittenTime> written = read_timestamp(text);
+  if (!written) {
+    return std::nullopt;
+  }
+  return within_calendar(written->wall - std::chrono::minutes{written->offset_minutes.value_or(0)});
 }
 
 } // namespace plovrin

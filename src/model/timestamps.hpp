@@ -2,6 +2,7 @@
 
 #include <model/datetime.hpp>
 
+#include <optional>
 #include <string_view>
 
 namespace plovrin {
@@ -12,5 +13,19 @@ namespace plovrin {
 // Anything else gives nothing, and so does an instant outside the years 1 to
 // 9999 in UTC. Both the command line and the services' answers are read with it.
 OptionalDateTime parse_timestamp(std::string_view text);
+
+// A timestamp as written: the date and time it shows, and its offset east
+// of UTC in minutes when it has one.
+struct WrittenTime {
+  DateTime wall;
+  std::optional<int> offset_minutes;
+};
+
+// The parts of a text parse_timestamp reads, before any offset is applied
+// and the calendar's bounds are checked.
+std::optional<WrittenTime> read_timestamp(std::string_view text);
+
+// `instant` when it lies in the years 1 to 9999, nothing otherwise.
+OptionalDateTime within_calendar(DateTime instant);
 
 } // namespace plovrin

@@ -50,7 +50,7 @@ json entry_json(const ActivityEntry& entry) {
   return object;
 }
 
-json report_json(const AccountReport& account) {
+json report_json(const AccountReport& account, const Window& window) {
   const ActivityReport& report = account.report;
   json sections = json::array();
   for (const Section& section : report.sections) {
@@ -69,6 +69,14 @@ json report_json(const AccountReport& account) {
   if (report.note && !report.note->empty()) {
     object["note"] = *report.note;
   }
+  // An account whose days are those of another zone has a window of its own.
+  if (report.since != window.since || report.until != window.until) {
+    object["since"] = instant(report.since);
+    object["until"] = instant(report.until);
+  }
+  if (!report.zone.is_utc()) {
+    object["timezone"] = report.zone.name();
+  }
   if (account.error) {
     std::string_view error = *account.error;
     if (error.starts_with(ERROR_LABEL)) {
@@ -84,14 +92,17 @@ json report_json(const AccountReport& account) {
 std::string json_document(const Window& window, const std::vector<AccountReport>& accounts) {
   json reports = json::array();
   for (const AccountReport& account : accounts) {
-    reports.push_back(report_json(account));
+    reports.push_back(report_json(account, window));
   }
-  const json document{
+  json document{
       {"format", JSON_FORMAT},
       {"since", instant(window.since)},
       {"until", instant(window.until)},
       {"reports", std::move(reports)},
   };
+  if (!window.zone.is_utc()) {
+    document["timezone"] = window.zone.name();
+  }
   return document.dump(2, ' ', false, json::error_handler_t::replace);
 }
 

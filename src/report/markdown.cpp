@@ -1,4 +1,5 @@
 #include <model/entry_fields.hpp>
+#include <model/window.hpp>
 #include <report/markdown.hpp>
 #include <report/markdown_text.hpp>
 #include <report/text_layout.hpp>
@@ -30,7 +31,8 @@ static_assert(std::ranges::adjacent_find(SHOWN_FIELDS, {}, summary_place) == SHO
 
 void add_fact(std::vector<std::string>& shown,
               const std::optional<std::string>& text,
-              const SummaryShape& shape) {
+              const SummaryShape& shape,
+              const TimeZone& /*zone*/) {
   if (text) {
     const std::string value =
         shape.length == 0 ? *text : util::leading_characters(*text, shape.length);
@@ -42,7 +44,8 @@ void add_fact(std::vector<std::string>& shown,
 
 void add_fact(std::vector<std::string>& shown,
               const std::optional<std::int64_t>& number,
-              const SummaryShape& shape) {
+              const SummaryShape& shape,
+              const TimeZone& /*zone*/) {
   if (number) {
     std::string fact = std::string(shape.prefix) + std::to_string(*number);
     if (!shape.unit.empty()) {
@@ -54,39 +57,43 @@ void add_fact(std::vector<std::string>& shown,
 
 void add_fact(std::vector<std::string>& shown,
               const OptionalDateTime& date,
-              const SummaryShape& shape) {
+              const SummaryShape& shape,
+              const TimeZone& zone) {
   if (date) {
-    shown.push_back(std::string(shape.prefix) + date_text(*date));
+    shown.push_back(std::string(shape.prefix) + local_date_text(*date, zone));
   }
 }
 
 void add_fact(std::vector<std::string>& shown,
               const std::vector<std::string>& list,
-              const SummaryShape& shape) {
+              const SummaryShape& shape,
+              const TimeZone& /*zone*/) {
   if (!list.empty()) {
     shown.push_back(std::string(shape.prefix) + util::joined(list, "/"));
   }
 }
 
-// The entry's facts besides its title and address, in a fixed order.
-std::vector<std::string> facts(const EntryData& data) {
+// The entry's facts besides its title and address, in a fixed order; dates
+// are days of `zone`.
+std::vector<std::string> facts(const EntryData& data, const TimeZone& zone) {
   std::vector<std::string> shown;
   for (const EntryField* field : SHOWN_FIELDS) {
-    std::visit([&](auto member) { add_fact(shown, data.*member, *field->summary); }, field->member);
+    std::visit([&](auto member) { add_fact(shown, data.*member, *field->summary, zone); },
+               field->member);
   }
   return shown;
 }
 
 // "- [title](<url>) — fact · fact": the title links to the entry's address
 // when that is a web address; any other address is shown as a fact.
-std::string entry_item(const ActivityEntry& entry) {
+std::string entry_item(const ActivityEntry& entry, const TimeZone& zone) {
   const EntryData& data = entry.data;
   // An entry whose source gave no title still has its headline.
   const std::string title =
       data.title.empty() && !entry.lines.empty() && !entry.lines.front().facts.empty()
           ? entry.lines.front().facts.front()
           : data.title;
-  std::vector<std::string> shown = facts(data);
+  std::vector<std::string> shown = facts(data, zone);
   std::string item = "- ";
   if (data.url && util::has_web_scheme(*data.url)) {
     item += "[" + markdown_text(title) + "](" + link_destination(*data.url) + ")";
@@ -105,7 +112,7 @@ std::string entry_item(const ActivityEntry& entry) {
   return item;
 }
 
-std::string section_block(const Section& section) {
+std::string section_block(const Section& section, const TimeZone& zone) {
   std::string block =
       "### " + markdown_text(section.title + " (" + std::to_string(section.entries.size()) + ")") +
       "\n\n";
@@ -115,7 +122,7 @@ std::string section_block(const Section& section) {
   std::vector<std::string> items;
   items.reserve(section.entries.size());
   for (const ActivityEntry& entry : section.entries) {
-    items.push_back(entry_item(entry));
+    items.push_back(entry_item(entry, zone));
   }
   return block + util::joined(items, "\n");
 }
@@ -128,7 +135,7 @@ std::string markdown_report(const ActivityReport& report) {
       markdown_text(period_line(report)),
   };
   for (const Section& section : report.sections) {
-    blocks.push_back(section_block(section));
+    blocks.push_back(section_block(section, report.zone));
   }
   if (!report.warnings.empty()) {
     std::vector<std::string> items;

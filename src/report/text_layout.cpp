@@ -20,8 +20,9 @@ std::string format_section(const Section& section) {
 }
 
 std::string period_line(const ActivityReport& report) {
-  return "Period: " + date_text(report.since) + " .. " + date_text(last_day_before(report.until)) +
-         " (UTC, inclusive)";
+  return "Period: " + local_date_text(report.since, report.zone) + " .. " +
+         date_text(last_day_before(report.zone.wall_time(report.until))) + " (" +
+         report.zone.name() + ", inclusive)";
 }
 
 std::string format_report(const ActivityReport& report) {

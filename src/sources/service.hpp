@@ -79,6 +79,8 @@ public:
   // The positional argument's name and help.
   virtual const std::string& user_name() const = 0;
   virtual const std::string& user_help() const = 0;
+  // Whether one report may be of several users, each item once.
+  virtual bool several_users() const = 0;
   // Whether token-env and token-command make sense in a file.
   virtual bool takes_token() const = 0;
   // The options, in help order.

@@ -65,6 +65,8 @@ template <class Options> struct ServiceTable {
   std::optional<TokenRule<Options>> token;
   std::vector<OptionSpec<Options>> options;
   std::vector<SectionInfo> sections;
+  // Whether a report may be of several users at once (a person's addresses).
+  bool several_users = false;
 };
 
 // A service made from its table and the source it builds from `Options`.
@@ -81,6 +83,7 @@ public:
   const std::string& help() const override { return table_.help; }
   const std::string& user_name() const override { return table_.user_name; }
   const std::string& user_help() const override { return table_.user_help; }
+  bool several_users() const override { return table_.several_users; }
   bool takes_token() const override { return table_.token.has_value(); }
   const std::vector<OptionInfo>& options() const override { return options_; }
   const std::vector<SectionInfo>& sections() const override { return table_.sections; }

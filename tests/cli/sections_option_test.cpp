@@ -60,6 +60,12 @@ TEST(SectionsOption, HelpSectionsListsEachServicesSectionsInReportOrder) {
       "* reviewed      Reviews performed — Merge proposals the user reviewed.\n"
       "* repositories  Repositories modified — The user's git repositories changed.\n"
       "* bugs          Bugs — Bugs the user reported, commented on or is assigned.\n"
+      "  comments      Bugs commented on — Bugs the user commented on in the window; per bug "
+      "found, one request more and one per page of its messages.\n"
+      "  fixed         Bugs fixed — The user's bug tasks whose fix was committed or released in "
+      "the window; one request per bug fixed.\n"
+      "  merged        Merge proposals merged — The user's merge proposals merged in the window, "
+      "whenever created.\n"
       "\n"
       "github\n"
       "* authored      Pull requests authored — Pull requests the user opened.\n"
@@ -99,13 +105,13 @@ TEST(SectionsOption, CompletionOffersTheNamesOfEachCommandAndAll) {
     std::string command;
     std::string names;
   } cases[] = {
-      {"launchpad", "all authored requested reviewed repositories bugs"},
+      {"launchpad", "all authored requested reviewed repositories bugs comments fixed merged"},
       {"github", "all authored reviewed issues repositories commits"},
       {"gitlab", "all authored approved issues commits comments merged closed"},
       {"bts", "all filed owned closed corresponded"},
       {"report",
-       "all authored requested reviewed repositories bugs issues commits approved comments merged "
-       "closed filed owned corresponded"},
+       "all authored requested reviewed repositories bugs comments fixed merged issues commits "
+       "approved closed filed owned corresponded"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);

@@ -42,7 +42,8 @@ void check_config(const config::Config& config) {
   for (const config::ConfiguredAccount& configured : config.accounts) {
     require(std::find(known.begin(), known.end(), configured.account.service) != known.end(),
             "an account is of a known service");
-    require(!configured.account.user.empty(), "an account names its user");
+    require(!configured.account.users.empty() && !configured.account.users.front().empty(),
+            "an account names its user");
     require(names.insert(configured.account.name).second, "account names differ");
     require(!(configured.token_env && configured.token_command), "one way to find a token");
     require(!configured.token_command || !configured.token_command->empty(),

@@ -41,7 +41,7 @@ void check_timestamp(const std::string& text) {
             "date_text parses back to the instant's day");
   }
   try {
-    require(parse_window_bound(text, "--since") == parsed,
+    require(parse_window_bound(text, "--since", TimeZone()) == parsed,
             "a window bound is the timestamp the text holds");
   } catch (const PeriodError&) {
     require(!parsed && !text.empty(), "only a text that is no timestamp is refused");
@@ -56,13 +56,13 @@ void check_named_period(const std::string& text) {
     return;
   }
   for (const auto now : NOWS) {
-    const Window window = period_window(period, now);
+    const Window window = period_window(period, now, TimeZone());
     require(window.since < window.until, "a named period is not empty");
     require(is_midnight(window.since) && is_midnight(window.until),
             "a named period is made of whole days");
     require(window.until - window.since <= days{366}, "a named period is at most a year");
     if (period.first_day) {
-      const Window other = period_window(period, NOWS.front());
+      const Window other = period_window(period, NOWS.front(), TimeZone());
       require(window.since == other.since && window.until == other.until,
               "a written period does not depend on the day it is read");
       if (period.unit == CalendarUnit::year || period.unit == CalendarUnit::month) {
@@ -94,7 +94,7 @@ void check_resolve(std::string_view input) {
   const PeriodOptions options = options_from(input);
   for (const auto now : NOWS) {
     try {
-      const Window window = settle_window(options, std::nullopt, now);
+      const Window window = settle_window(options, std::nullopt, now, TimeZone());
       require(window.since < window.until, "a resolved window is not empty");
     } catch (const PeriodError&) {
     }

@@ -75,7 +75,7 @@ TEST(NamedPeriod, EveryNameAndWrittenFormGivesItsWindow) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " at " +
                  iso_text(std::chrono::floor<std::chrono::microseconds>(c.now)));
-    const Window window = period_window(read_named_period(c.text), c.now);
+    const Window window = period_window(read_named_period(c.text), c.now, TimeZone());
     EXPECT_EQ(iso_text(window.since), iso_text(c.since));
     EXPECT_EQ(iso_text(window.until), iso_text(c.until));
   }

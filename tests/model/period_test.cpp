@@ -42,7 +42,7 @@ TEST(SettleWindow, ParsesAndConvertsToUtc) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.since) + " .. " + c.until);
-    const Window window = settle_window(period(c.since, c.until), std::nullopt, NOW);
+    const Window window = settle_window(period(c.since, c.until), std::nullopt, NOW, TimeZone());
     EXPECT_EQ(window.since, c.expected_since);
     EXPECT_EQ(window.until, c.expected_until);
   }
@@ -51,7 +51,7 @@ TEST(SettleWindow, ParsesAndConvertsToUtc) {
 TEST(SettleWindow, NoOrEmptyOptionsGiveTheLastWeekBeforeNow) {
   for (const auto& options :
        {period(std::nullopt, std::nullopt), period("", ""), period("", std::nullopt)}) {
-    const Window window = settle_window(options, std::nullopt, NOW);
+    const Window window = settle_window(options, std::nullopt, NOW, TimeZone());
     EXPECT_EQ(window.since, make_datetime(2024, 3, 3));
     EXPECT_EQ(window.until, make_datetime(2024, 3, 11));
   }
@@ -84,7 +84,7 @@ TEST(SettleWindow, RefusesWhatMakesNoWindow) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     try {
-      settle_window(period(c.since, c.until), std::nullopt, NOW);
+      settle_window(period(c.since, c.until), std::nullopt, NOW, TimeZone());
       ADD_FAILURE() << "no PeriodError";
     } catch (const PeriodError& failure) {
       EXPECT_STREQ(failure.what(), c.message);
@@ -96,13 +96,13 @@ TEST(SettleWindow, RefusesWhatMakesNoWindow) {
 TEST(SettleWindow, NamedPeriodGivesItsWindow) {
   PeriodOptions options;
   options.period = "last-month";
-  const Window window = settle_window(options, std::nullopt, NOW);
+  const Window window = settle_window(options, std::nullopt, NOW, TimeZone());
   EXPECT_EQ(window.since, make_datetime(2024, 2, 1));
   EXPECT_EQ(window.until, make_datetime(2024, 3, 1));
 
   options.since = "";
   options.until = "";
-  EXPECT_EQ(settle_window(options, std::nullopt, NOW).since, make_datetime(2024, 2, 1));
+  EXPECT_EQ(settle_window(options, std::nullopt, NOW, TimeZone()).since, make_datetime(2024, 2, 1));
 }
 
 // The config file's period stands in only when the command line asks for no
@@ -122,7 +122,7 @@ TEST(SettleWindow, DefaultPeriodOnlyWhenNothingIsAsked) {
       {{.since = ""}, make_datetime(2024, 3, 3), make_datetime(2024, 3, 11)},
   };
   for (const auto& c : cases) {
-    const Window window = settle_window(c.asked, last_month, NOW);
+    const Window window = settle_window(c.asked, last_month, NOW, TimeZone());
     EXPECT_EQ(window.since, c.since);
     EXPECT_EQ(window.until, c.until);
   }
@@ -144,7 +144,7 @@ TEST(SettleWindow, NamedPeriodWithBoundsOrUnknownIsRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     try {
-      settle_window(c.options, std::nullopt, NOW);
+      settle_window(c.options, std::nullopt, NOW, TimeZone());
       ADD_FAILURE() << "no PeriodError";
     } catch (const PeriodError& failure) {
       EXPECT_STREQ(failure.what(), c.message);
@@ -173,7 +173,7 @@ TEST(LastWeekWindow, CutsToUtcMidnight) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(iso_text(std::chrono::floor<std::chrono::microseconds>(c.now)));
-    const Window window = last_week_window(c.now);
+    const Window window = last_week_window(c.now, TimeZone());
     EXPECT_EQ(window.since, c.since);
     EXPECT_EQ(window.until, c.until);
   }

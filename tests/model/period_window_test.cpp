@@ -37,12 +37,13 @@ TEST(PeriodName, RelativeNamesAroundCalendarEdges) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name + " at " +
                  date_text(DateTime{std::chrono::floor<std::chrono::microseconds>(c.now)}));
-    const Window window = settle_window({.period = c.name}, std::nullopt, c.now);
+    const Window window = settle_window({.period = c.name}, std::nullopt, c.now, TimeZone());
     EXPECT_EQ(date_text(window.since), c.since);
     EXPECT_EQ(date_text(window.until), c.until);
   }
   for (const char* unknown : {"fortnight", "", "Last-Week", "last week"}) {
-    EXPECT_THROW(settle_window({.period = unknown}, std::nullopt, monday), UnknownPeriod)
+    EXPECT_THROW(settle_window({.period = unknown}, std::nullopt, monday, TimeZone()),
+                 UnknownPeriod)
         << unknown;
   }
 }

@@ -90,10 +90,16 @@ std::vector<Resource> WebService::call(const Resource& resource,
     query.emplace_back(name, encode_argument(name, value));
   }
   query.emplace_back("ws.size", LARGEST_PAGE);
+  return read_pages(resource.location(), std::move(query));
+}
 
+std::vector<Resource> WebService::collection(const std::string& url) {
+  return read_pages(url, {{"ws.size", LARGEST_PAGE}});
+}
+
+std::vector<Resource> WebService::read_pages(std::string url, net::Query query) {
   std::vector<Resource> entries;
   std::set<std::string> visited;
-  std::string url = resource.location();
   for (;;) {
     auto page = net::parse_json(net::require_success(send(url, query)).body);
     if (!page.is_object() || !page.contains("entries") || !page["entries"].is_array()) {

@@ -43,11 +43,16 @@ public:
   std::vector<Resource>
   call(const Resource& resource, const std::string& operation, const Arguments& arguments);
 
+  // Every object of the collection at `url` (a `*_collection_link`).
+  std::vector<Resource> collection(const std::string& url);
+
   // The object at `url`, read once per run.
   Resource fetch(const std::string& url);
 
 private:
   net::Response send(const std::string& url, const net::Query& query);
+  // Every entry of the collection at `url`, `query` asked of its first page.
+  std::vector<Resource> read_pages(std::string url, net::Query query);
   std::string checked(const std::string& url) const;
 
   ServiceRoot root_;

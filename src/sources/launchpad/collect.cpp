@@ -1,5 +1,10 @@
+#include <sources/launchpad/commented_bugs.hpp>
 #include <sources/launchpad/entries.hpp>
 #include <sources/launchpad/failure_description.hpp>
+#include <sources/launchpad/fixed_tasks.hpp>
+#include <sources/launchpad/item_entries.hpp>
+#include <sources/launchpad/json_list.hpp>
+#include <sources/launchpad/merged_proposals.hpp>
 #include <sources/launchpad/operations.hpp>
 #include <sources/launchpad/readers.hpp>
 #include <sources/launchpad/records.hpp>
@@ -11,49 +16,12 @@
 #include <sources/toolkit/guard.hpp>
 #include <sources/toolkit/merge.hpp>
 
-#include <array>
-
 namespace plovrin::sources::launchpad {
 
 namespace {
 
-// Every status of a bug task: without an explicit list the service returns
-// open tasks only, and a bug closed during the week would be missed.
-constexpr std::array<const char*, 13> BUG_TASK_STATUSES{
-    "New",
-    "Incomplete",
-    "Opinion",
-    "Invalid",
-    "Won't Fix",
-    "Expired",
-    "Confirmed",
-    "Triaged",
-    "In Progress",
-    "Deferred",
-    "Fix Committed",
-    "Fix Released",
-    "Does Not Exist",
-};
-
 constexpr const char* NOTE = "Note: commit-level history is not exposed by the Launchpad REST API; "
                              "read the branch directly (bzr/git) for per-commit activity.";
-
-template <std::size_t N> nlohmann::json json_list(const std::array<const char*, N>& texts) {
-  nlohmann::json list = nlohmann::json::array();
-  for (const char* text : texts) {
-    list.push_back(text);
-  }
-  return list;
-}
-
-// The entry a bug task leads to; nothing when it has none.
-std::optional<Resource> bug_of(const Resource& task) {
-  auto value = task.attribute("bug");
-  if (!value || !std::holds_alternative<Resource>(value->content)) {
-    return std::nullopt;
-  }
-  return std::get<Resource>(std::move(value->content));
-}
 
 std::string bug_key(const Resource& bug, const BugRef& record) {
   if (auto link = text_attribute(bug, "web_link")) {
@@ -64,12 +32,6 @@ std::string bug_key(const Resource& bug, const BugRef& record) {
   }
   // Without a number or a link, the service's own address keeps bugs apart.
   return "bug-?" + bug.location();
-}
-
-// The label of the reads of one item found by `query`: when they fail, that
-// item alone is left out.
-std::string item_label(const std::string& query, const std::string& what, const Resource& item) {
-  return query + ": " + what + " " + item.location();
 }
 
 } // namespace
@@ -106,12 +68,8 @@ Findings LaunchpadSource::collect(const std::string& username,
           continue;
         }
         const MergeProposal& proposal = *read;
-        authored.push_back(
-            merge_proposal_entry(proposal,
-                                 EntryKind::merge_proposal,
-                                 proposal.date_created,
-                                 join_facts({"created " + fmt_date(proposal.date_created),
-                                             "merged " + fmt_date(proposal.date_merged)})));
+        authored.push_back(merge_proposal_entry(
+            proposal, EntryKind::merge_proposal, proposal.date_created, proposal_dates(proposal)));
       }
     }
     chosen.fill("authored", std::move(authored));
@@ -211,6 +169,17 @@ Findings LaunchpadSource::collect(const std::string& username,
       bug_entries.push_back(bug_entry(found.item, found.roles));
     }
     chosen.fill("bugs", std::move(bug_entries));
+  }
+
+  const std::string person_address = link.value_or(person.location());
+  if (chosen.wants("comments")) {
+    chosen.fill("comments", commented_bugs(*web_service_, person, person_address, window, guard));
+  }
+  if (chosen.wants("fixed")) {
+    chosen.fill("fixed", fixed_tasks(*web_service_, person, person_address, window, guard));
+  }
+  if (chosen.wants("merged")) {
+    chosen.fill("merged", merged_proposals(*web_service_, person, window, guard));
   }
 
   return Findings{

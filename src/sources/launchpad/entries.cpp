@@ -22,6 +22,33 @@ std::string given(const std::string& value, const char* stand_in) {
   return value == stand_in ? std::string() : value;
 }
 
+EntryData proposal_data(const MergeProposal& proposal, EntryKind kind, OptionalDateTime date) {
+  return {
+      .kind = kind,
+      .title = merge_proposal_title(proposal),
+      .url = given(proposal.web_link, NO_LINK),
+      .date = date,
+      .status = given(proposal.queue_status, UNKNOWN_STATUS),
+  };
+}
+
+std::string bug_headline(const BugRef& bug) {
+  return "[#" + (bug.bug_id ? std::to_string(*bug.bug_id) : "?") + "] " + bug.title;
+}
+
+EntryData bug_data(const BugRef& bug, EntryKind kind, OptionalDateTime date) {
+  return {
+      .kind = kind,
+      .title = bug.title,
+      .url = given(bug.web_link, BUG_TRACKER_ROOT),
+      .date = date,
+      .repository = bug.task.target,
+      .number = bug.bug_id,
+      .status = bug.task.status,
+      .importance = bug.task.importance,
+  };
+}
+
 } // namespace
 
 std::string merge_proposal_headline(const MergeProposal& proposal) {
@@ -32,15 +59,21 @@ plovrin::ActivityEntry merge_proposal_entry(const MergeProposal& proposal,
                                             EntryKind kind,
                                             OptionalDateTime date,
                                             EntryLine dates) {
+  return make_entry(proposal_data(proposal, kind, date),
+                    {merge_proposal_headline(proposal), std::move(dates), proposal.web_link});
+}
+
+EntryLine proposal_dates(const MergeProposal& proposal) {
+  return join_facts(
+      {"created " + fmt_date(proposal.date_created), "merged " + fmt_date(proposal.date_merged)});
+}
+
+plovrin::ActivityEntry merged_proposal_entry(const MergeProposal& proposal) {
+  EntryData data = proposal_data(proposal, EntryKind::merge, proposal.date_merged);
+  data.merged = proposal.date_merged;
   return make_entry(
-      {
-          .kind = kind,
-          .title = merge_proposal_title(proposal),
-          .url = given(proposal.web_link, NO_LINK),
-          .date = date,
-          .status = given(proposal.queue_status, UNKNOWN_STATUS),
-      },
-      {merge_proposal_headline(proposal), std::move(dates), proposal.web_link});
+      std::move(data),
+      {merge_proposal_headline(proposal), proposal_dates(proposal), proposal.web_link});
 }
 
 plovrin::ActivityEntry repository_entry(const GitRepository& repository) {
@@ -61,24 +94,49 @@ plovrin::ActivityEntry repository_entry(const GitRepository& repository) {
 }
 
 plovrin::ActivityEntry bug_entry(const BugRef& bug, const RoleSet& roles) {
-  const std::string number = bug.bug_id ? std::to_string(*bug.bug_id) : "?";
+  EntryData data = bug_data(bug, EntryKind::bug, bug.date_last_updated);
+  data.roles = role_names(roles);
+  return make_entry(std::move(data),
+                    {bug_headline(bug),
+                     join_facts({role_list(roles),
+                                 "created " + fmt_date(bug.date_created),
+                                 "updated " + fmt_date(bug.date_last_updated)}),
+                     bug.web_link});
+}
+
+plovrin::ActivityEntry comment_entry(const BugRef& bug, const BugComments& comments) {
+  EntryData data = bug_data(bug, EntryKind::comment, comments.latest);
+  data.comments = comments.count;
+  const std::string count =
+      std::to_string(comments.count) + (comments.count == 1 ? " comment" : " comments");
   return make_entry(
-      {
-          .kind = EntryKind::bug,
-          .title = bug.title,
-          .url = given(bug.web_link, BUG_TRACKER_ROOT),
-          .date = bug.date_last_updated,
-          .repository = bug.task.target,
-          .number = bug.bug_id,
-          .roles = role_names(roles),
-          .status = bug.task.status,
-          .importance = bug.task.importance,
-      },
-      {"[#" + number + "] " + bug.title,
-       join_facts({role_list(roles),
-                   "created " + fmt_date(bug.date_created),
-                   "updated " + fmt_date(bug.date_last_updated)}),
-       bug.web_link});
+      std::move(data),
+      {bug_headline(bug), join_facts({count, "last " + fmt_date(comments.latest)}), bug.web_link});
+}
+
+plovrin::ActivityEntry fix_entry(const BugRef& bug, DateTime since, DateTime until) {
+  const BugTask& task = bug.task;
+  std::vector<std::string> facts;
+  OptionalDateTime date;
+  for (const auto& [act, when] : {std::pair{"fix committed ", task.date_fix_committed},
+                                  std::pair{"fix released ", task.date_fix_released}}) {
+    if (in_window(when, since, until)) {
+      facts.push_back(act + fmt_date(when));
+      if (!date || *date < *when) {
+        date = when;
+      }
+    }
+  }
+  for (const auto& fact : {task.status, task.importance, task.target}) {
+    facts.push_back(fact.value_or("—"));
+  }
+  EntryData data = bug_data(bug, EntryKind::fix, date);
+  // The task's own page: a bug fixed in several places has one entry each.
+  if (task.web_link) {
+    data.url = task.web_link;
+  }
+  const std::string address = task.web_link.value_or(bug.web_link);
+  return make_entry(std::move(data), {bug_headline(bug), join_facts(std::move(facts)), address});
 }
 
 } // namespace plovrin::sources::launchpad

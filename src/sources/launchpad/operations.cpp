@@ -1,4 +1,5 @@
 #include <sources/launchpad/operations.hpp>
+#include <sources/source.hpp>
 #include <sources/toolkit/dates.hpp>
 
 #include <algorithm>
@@ -43,6 +44,15 @@ search_tasks(WebService& service, const Resource& person, const Arguments& argum
 
 std::vector<Resource> get_repositories(WebService& service, const Arguments& arguments) {
   return service.call(service.git_repositories(), "getRepositories", arguments);
+}
+
+std::vector<Resource> get_messages(WebService& service, const Resource& bug) {
+  const auto messages = bug.link("messages_collection");
+  if (!messages) {
+    throw UnexpectedResponse("the Launchpad web service sent a bug without messages: " +
+                             bug.location());
+  }
+  return service.collection(*messages);
 }
 
 } // namespace plovrin::sources::launchpad

@@ -23,4 +23,8 @@ search_tasks(WebService& service, const Resource& person, const Arguments& argum
 
 std::vector<Resource> get_repositories(WebService& service, const Arguments& arguments);
 
+// Every message of `bug`, the description first, read through its
+// `messages_collection_link`; UnexpectedResponse when the bug has none.
+std::vector<Resource> get_messages(WebService& service, const Resource& bug);
+
 } // namespace plovrin::sources::launchpad

@@ -40,4 +40,12 @@ OptionalDateTime date_attribute(const Resource& object, std::string_view name) {
   return when ? OptionalDateTime(*when) : std::nullopt;
 }
 
+std::optional<Resource> bug_of(const Resource& task) {
+  auto value = task.attribute("bug");
+  if (!value || !std::holds_alternative<Resource>(value->content)) {
+    return std::nullopt;
+  }
+  return std::get<Resource>(std::move(value->content));
+}
+
 } // namespace plovrin::sources::launchpad

@@ -19,4 +19,8 @@ std::optional<long long> number_attribute(const Resource& object, std::string_vi
 // The date-time the attribute holds; nothing for any other value.
 OptionalDateTime date_attribute(const Resource& object, std::string_view name);
 
+// The bug a bug task leads to, read through its link; nothing when it has
+// none.
+std::optional<Resource> bug_of(const Resource& task);
+
 } // namespace plovrin::sources::launchpad

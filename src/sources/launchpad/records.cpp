@@ -42,6 +42,9 @@ BugTask read_bug_task(const Resource& task) {
       .target = text_attribute(task, "bug_target_name"),
       .status = text_attribute(task, "status"),
       .importance = text_attribute(task, "importance"),
+      .web_link = text_attribute(task, "web_link"),
+      .date_fix_committed = date_attribute(task, "date_fix_committed"),
+      .date_fix_released = date_attribute(task, "date_fix_released"),
   };
 }
 

@@ -22,6 +22,32 @@ inline constexpr std::array<const char*, 8> MERGE_PROPOSAL_STATUSES{
     "Superseded",
 };
 
+// Every status of a bug task: without an explicit list the service returns
+// open tasks only, and a bug closed during the week would be missed.
+inline constexpr std::array<const char*, 13> BUG_TASK_STATUSES{
+    "New",
+    "Incomplete",
+    "Opinion",
+    "Invalid",
+    "Won't Fix",
+    "Expired",
+    "Confirmed",
+    "Triaged",
+    "In Progress",
+    "Deferred",
+    "Fix Committed",
+    "Fix Released",
+    "Does Not Exist",
+};
+
+// The two statuses an incomplete task is stored as. The service's search
+// takes them besides "Incomplete", and some of its versions matched stored
+// incomplete tasks only by these.
+inline constexpr std::array<const char*, 2> INCOMPLETE_TASK_STATUSES{
+    "Incomplete (with response)",
+    "Incomplete (without response)",
+};
+
 // Shown for a bug that the service gives without a link of its own.
 inline constexpr const char* BUG_TRACKER_ROOT = "https://bugs.launchpad.net/";
 
@@ -50,11 +76,16 @@ struct GitRepository {
 };
 
 // Where a bug is tracked, as the task that found it says: the project or
-// package and the bug's status and importance there.
+// package, the bug's status and importance there, the task's page and when
+// its fix was committed and released. Every member has an initializer, so a
+// task names only the facts it has.
 struct BugTask {
-  std::optional<std::string> target;
-  std::optional<std::string> status;
-  std::optional<std::string> importance;
+  std::optional<std::string> target{};
+  std::optional<std::string> status{};
+  std::optional<std::string> importance{};
+  std::optional<std::string> web_link{};
+  OptionalDateTime date_fix_committed{};
+  OptionalDateTime date_fix_released{};
 };
 
 struct BugRef {

@@ -46,6 +46,20 @@ const Service& service() {
               {"reviewed", "Reviews performed", "Merge proposals the user reviewed."},
               {"repositories", "Repositories modified", "The user's git repositories changed."},
               {"bugs", "Bugs", "Bugs the user reported, commented on or is assigned."},
+              {"comments",
+               "Bugs commented on",
+               "Bugs the user commented on in the window; per bug found, one request more and "
+               "one per page of its messages.",
+               false},
+              {"fixed",
+               "Bugs fixed",
+               "The user's bug tasks whose fix was committed or released in the window; one "
+               "request per bug fixed.",
+               false},
+              {"merged",
+               "Merge proposals merged",
+               "The user's merge proposals merged in the window, whenever created.",
+               false},
           },
   });
   return declared;

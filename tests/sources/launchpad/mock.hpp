@@ -43,6 +43,10 @@ public:
     operations_[operation] = std::move(handler);
   }
 
+  // The handler set for the operation, so a test can answer some of its
+  // requests itself and pass the others on.
+  Handler operation(const std::string& name) const { return operations_.at(name); }
+
   // Answers with `pages` in turn: each page but the last links to the next
   // one through `next_collection_link`, which repeats the query's parameters
   // (as the service does) and adds `memo` and `ws.start`.

@@ -113,9 +113,145 @@ void serve_jdoe_week(LaunchpadMock& lp) {
         {"date_created", "2024-03-09T00:00:00Z"},
         {"date_last_updated", "2024-03-09T12:00:00Z"}}},
   };
-  for (const auto& [number, bug] : bugs) {
+  for (auto [number, bug] : bugs) {
+    bug["messages_collection_link"] = lp.api("bugs/" + number + "/messages");
     lp.server.on("GET", "/devel/bugs/" + number, Reply{.body = bug.dump()});
   }
+}
+
+bool lists_every_status(const RecordedRequest& request) {
+  const auto status = request.param("status");
+  return status && status->find("\"Incomplete (with response)\"") != std::string::npos;
+}
+
+void serve_jdoe_acts(LaunchpadMock& lp) {
+  serve_jdoe_week(lp);
+
+  const auto task = [&lp](const std::string& bug, const std::string& place, json fields) {
+    fields["self_link"] = lp.api(place + "/+bug/" + bug);
+    fields["web_link"] = "https://bugs.launchpad.net/" + place + "/+bug/" + bug;
+    fields["bug_link"] = lp.api("bugs/" + bug);
+    return fields;
+  };
+  const std::string ubuntu = "ubuntu/+source/hello";
+  const json in_ubuntu{{"bug_target_name", "hello (Ubuntu)"}};
+  std::map<std::string, std::vector<json>> tasks{
+      // Bug 7 affects two places: one entry, its messages read once.
+      {"commented",
+       {json::array({task("7",
+                          ubuntu,
+                          {{"bug_target_name", "hello (Ubuntu)"},
+                           {"status", "Confirmed"},
+                           {"importance", "Low"}}),
+                     task("101", ubuntu, in_ubuntu)}),
+        json::array({task("7", "hello", {{"bug_target_name", "hello"}}),
+                     task("20", "hello", {{"bug_target_name", "hello"}, {"status", "New"}}),
+                     task("21", "hello", {{"bug_target_name", "hello"}})})}},
+      {"assigned",
+       {json::array({task("101",
+                          ubuntu,
+                          {{"bug_target_name", "hello (Ubuntu)"},
+                           {"status", "Fix Released"},
+                           {"importance", "High"},
+                           {"date_fix_committed", "2024-03-01T00:00:00+00:00"},
+                           {"date_fix_released", "2024-03-08T12:00:00+00:00"}}),
+                     task("101",
+                          "hello",
+                          {{"bug_target_name", "hello"},
+                           {"status", "Fix Committed"},
+                           {"importance", "Medium"},
+                           {"date_fix_committed", "2024-03-04T08:00:00.5+00:00"},
+                           {"date_fix_released", nullptr}}),
+                     task("9",
+                          ubuntu,
+                          {{"bug_target_name", "hello (Ubuntu)"},
+                           {"status", "Fix Released"},
+                           {"importance", "Undecided"},
+                           {"date_fix_committed", "2024-03-05T00:00:00Z"},
+                           {"date_fix_released", "2024-03-09T00:00:00Z"}}),
+                     // Released as the week ended, committed before it began.
+                     task("22",
+                          "hello",
+                          {{"bug_target_name", "hello"},
+                           {"status", "Fix Released"},
+                           {"date_fix_committed", "2024-02-28T00:00:00Z"},
+                           {"date_fix_released", "2024-03-11T00:00:00Z"}})})}},
+  };
+  const Handler week_tasks = lp.operation("searchTasks");
+  lp.on_operation("searchTasks", [&lp, week_tasks, tasks](const RecordedRequest& request) {
+    return lists_every_status(request)
+               ? lp.paged("/devel/~jdoe", tasks.at(bug_role(request)))(request)
+               : week_tasks(request);
+  });
+
+  const Handler merged = lp.paged(
+      "/devel/~jdoe",
+      {json::array({proposal("1",
+                             {{"queue_status", "Merged"},
+                              {"commit_message", "Fix the build"},
+                              {"date_created", "2024-03-05T10:00:00.123456+00:00"},
+                              {"date_merged", "2024-03-06T08:12:44+00:00"}}),
+                    proposal("2",
+                             {{"queue_status", "Merged"},
+                              {"commit_message", "Old work"},
+                              {"date_created", "2024-02-01T00:00:00+00:00"},
+                              {"date_merged", "2024-03-04T12:00:00+00:00"}}),
+                    proposal("21",
+                             {{"queue_status", "Merged"},
+                              {"commit_message", "Merged as the week ended"},
+                              {"date_merged", "2024-03-11T00:00:00Z"}}),
+                    proposal("22",
+                             {{"queue_status", "Merged"},
+                              {"commit_message", "Merged before the week"},
+                              {"date_created", "2024-03-01T00:00:00Z"},
+                              {"date_merged", "2024-03-02T23:59:59.999999Z"}}),
+                    proposal("23", {{"queue_status", "Merged"}, {"date_merged", nullptr}})})});
+  const Handler week_proposals = lp.operation("getMergeProposals");
+  lp.on_operation("getMergeProposals", [merged, week_proposals](const RecordedRequest& request) {
+    return request.param("status") == "[\"Merged\"]" ? merged(request) : week_proposals(request);
+  });
+
+  const auto message = [&lp](const std::string& who, const std::string& when) {
+    return json{{"owner_link", lp.api("~" + who)}, {"date_created", when}, {"content", "Text"}};
+  };
+  const auto messages = [&lp](const std::string& bug, std::vector<json> pages) {
+    const std::string path = "/devel/bugs/" + bug + "/messages";
+    lp.server.on("GET", path, lp.paged(path, std::move(pages)));
+  };
+  // The description, by jdoe in the week, is no comment.
+  messages("7",
+           {json::array({message("jdoe", "2024-03-05T00:00:00Z"),
+                         message("alice", "2024-03-06T00:00:00Z")}),
+            json::array({message("jdoe", "2024-03-06T10:00:00+00:00"),
+                         message("jdoe", "2024-03-07T09:30:00.5+00:00")})});
+  messages("101",
+           {json::array({message("jdoe", "2024-03-05T10:00:00Z"),
+                         message("jdoe", "2024-03-02T23:59:59Z"),
+                         message("jdoe", "2024-03-11T00:00:00Z"),
+                         message("alice", "2024-03-08T00:00:00Z")})});
+  messages("20",
+           {json::array({message("alice", "2023-12-01T00:00:00Z"),
+                         message("jdoe", "2024-03-10T23:59:59Z")})});
+  // Reported long before and changed after the week; commented in it.
+  lp.server.on("GET",
+               "/devel/bugs/20",
+               Reply{.body = json{{"id", 20},
+                                  {"title", "Old crash"},
+                                  {"web_link", "https://bugs.launchpad.net/bugs/20"},
+                                  {"date_created", "2023-12-01T00:00:00Z"},
+                                  {"date_last_updated", "2024-03-12T00:00:00Z"},
+                                  {"date_last_message", "2024-03-10T23:59:59Z"},
+                                  {"messages_collection_link", lp.api("bugs/20/messages")}}
+                                 .dump()});
+  // Its last message came before the week: its messages are not read.
+  lp.server.on("GET",
+               "/devel/bugs/21",
+               Reply{.body = json{{"id", 21},
+                                  {"title", "Quiet"},
+                                  {"date_last_updated", "2024-03-04T00:00:00Z"},
+                                  {"date_last_message", "2024-03-01T00:00:00Z"},
+                                  {"messages_collection_link", lp.api("bugs/21/messages")}}
+                                 .dump()});
 }
 
 } // namespace plovrin::testing

@@ -24,4 +24,16 @@ std::string bug_role(const RecordedRequest& request);
 // the three bug-task queries, some outside the week.
 void serve_jdoe_week(LaunchpadMock& lp);
 
+// Whether a search for bug tasks lists every status a search takes, the two
+// stored incomplete ones among them.
+bool lists_every_status(const RecordedRequest& request);
+
+// The week of serve_jdoe_week and what jdoe did in it besides: comments on
+// bugs (with comments of others, the description and comments just outside
+// the week among the messages), fixes of tasks assigned to jdoe, and merge
+// proposals merged (one created long before). The searches that list every
+// status and the search for merged proposals get these; every other query
+// gets the week's answer.
+void serve_jdoe_acts(LaunchpadMock& lp);
+
 } // namespace plovrin::testing
