@@ -89,10 +89,23 @@ TEST(SectionsOption, HelpSectionsListsEachServicesSectionsInReportOrder) {
       "* approved       Merge requests approved — Merge requests the user approved.\n"
       "* issues         Issues — Issues the user opened or is assigned.\n"
       "* commits        Commits pushed — The user's pushes, by project.\n"
+      "  comments       Comments — Issues, merge requests and commits the user commented on, with "
+      "the count (from the events; +1 request per item whose event lacks its title).\n"
+      "  merged         Merge requests merged — Merge requests the user merged, and their own "
+      "opened in the window and merged (from the events and the authored listing; +1 request per "
+      "missing title).\n"
+      "  closed         Issues and merge requests closed — Issues and merge requests the user "
+      "closed (from the events; +1 request per missing title).\n"
       "\n"
       "bts\n"
       "* filed          Bugs filed — Bugs the user submitted.\n"
-      "* owned          Bugs owned, updated — Bugs the user owns that changed.\n");
+      "* owned          Bugs owned, updated — Bugs the user owns that changed.\n"
+      "  closed         Bugs closed — Bugs the user closed (1 get_bugs by correspondent, the "
+      "shared status request, then 1 bug-log request per bug they closed that changed in or after "
+      "the window).\n"
+      "  corresponded   Bugs corresponded on — Bugs the user wrote to, with the count (1 get_bugs "
+      "by correspondent, the shared status request, then 1 bug-log request per bug that changed in "
+      "or after the window).\n");
 }
 
 TEST(SectionsOption, CompletionOffersTheNamesOfEachCommandAndAll) {
@@ -106,11 +119,11 @@ TEST(SectionsOption, CompletionOffersTheNamesOfEachCommandAndAll) {
       {"github",
        "all authored reviewed issues repositories commits merged reviews comments closed "
        "contributions"},
-      {"gitlab", "all authored approved issues commits"},
-      {"bts", "all filed owned"},
+      {"gitlab", "all authored approved issues commits comments merged closed"},
+      {"bts", "all filed owned closed corresponded"},
       {"report",
        "all authored requested reviewed repositories bugs comments fixed merged issues commits "
-       "reviews closed contributions approved filed owned"},
+       "reviews closed contributions approved filed owned corresponded"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);

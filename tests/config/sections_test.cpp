@@ -21,7 +21,7 @@ TEST_F(ConfigSections, CommandLineWinsOverTheAccountWhichWinsOverTheDefaults) {
       {R"(["authored", "filed"])", "", {}, "authored", "filed"},
       {R"(["authored", "filed"])", R"(["commits"])", {}, "commits", "filed"},
       {"", R"("issues")", {}, "issues", ""},
-      {R"("all")", R"(["commits", "reviewed"])", {}, "reviewed,commits", ""},
+      {R"("all")", R"(["commits", "reviewed"])", {}, "reviewed,commits", "all"},
       {R"(["authored", "filed"])",
        R"(["commits"])",
        {"--sections", "owned,issues"},

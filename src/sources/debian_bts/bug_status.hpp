@@ -19,8 +19,15 @@ struct BugStatus {
   std::optional<std::string> package;
   std::optional<std::string> severity;
   std::optional<std::string> pending;
-  OptionalDateTime date;         // when the bug was filed
-  OptionalDateTime log_modified; // the last change to the bug's log
+  std::optional<std::string> done; // who closed the bug; empty while it is open
+  OptionalDateTime date;           // when the bug was filed
+  OptionalDateTime log_modified;   // the last change to the bug's log
+};
+
+// One message of a bug's log: its mail header block and its body, as texts.
+struct LogMessage {
+  std::string header;
+  std::string body;
 };
 
 } // namespace plovrin::sources::debian_bts

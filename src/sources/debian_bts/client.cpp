@@ -19,6 +19,10 @@ std::vector<BugStatus> SoapClient::get_status(const std::vector<BugNumber>& numb
   return parse_get_status_response(call(get_status_envelope(numbers)));
 }
 
+std::vector<LogMessage> SoapClient::get_bug_log(BugNumber number) {
+  return parse_get_bug_log_response(call(get_bug_log_envelope(number)));
+}
+
 // Faults come with status 500, so the body is read before the status decides.
 std::string SoapClient::call(std::string envelope) {
   net::Request request;

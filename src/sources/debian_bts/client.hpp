@@ -9,7 +9,7 @@
 
 namespace plovrin::sources::debian_bts {
 
-// The two operations of the debbugs SOAP interface that the source needs, over
+// The operations of the debbugs SOAP interface that the source needs, over
 // one HTTP client so that its calls share a connection. Raises SoapFault,
 // SoapDecodeError, net::HttpStatusError (a status outside 200-299 without a
 // SOAP fault) and the transport failures of the HTTP client.
@@ -27,6 +27,9 @@ public:
   // The status records of the given bugs, in one request; unknown numbers are
   // left out by the server.
   std::vector<BugStatus> get_status(const std::vector<BugNumber>& numbers);
+
+  // The messages of one bug's log, each with its full mail header.
+  std::vector<LogMessage> get_bug_log(BugNumber number);
 
 private:
   std::string call(std::string envelope);

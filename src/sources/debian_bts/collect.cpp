@@ -1,5 +1,7 @@
+#include <sources/debian_bts/bug_log.hpp>
 #include <sources/debian_bts/client.hpp>
 #include <sources/debian_bts/entries.hpp>
+#include <sources/debian_bts/mail.hpp>
 #include <sources/debian_bts/service.hpp>
 #include <sources/debian_bts/source.hpp>
 #include <sources/toolkit/chosen_sections.hpp>
@@ -42,6 +44,12 @@ std::vector<ActivityEntry> newest_first(std::vector<DatedEntry> entries) {
   return sorted;
 }
 
+// Whether the bug's log may hold an act in the window: nothing is written to
+// a log after its last change, and a log without that date is read to see.
+bool may_have_acted(const BugStatus& record, DateTime since) {
+  return !record.log_modified || *record.log_modified >= since;
+}
+
 } // namespace
 
 Findings DebianBtsSource::collect(const std::string& username,
@@ -60,11 +68,21 @@ Findings DebianBtsSource::collect(const std::string& username,
   };
   const std::set<BugNumber> filed = bugs_as("filed", "bugs filed", "submitter");
   const std::set<BugNumber> owned = bugs_as("owned", "bugs owned", "owner");
+  const bool wants_closed = chosen.wants("closed");
+  const bool wants_corresponded = chosen.wants("corresponded");
+  // A closing mail comes from its sender, so the bugs the user closed are
+  // among those they corresponded on.
+  const std::set<BugNumber> corresponded =
+      wants_closed || wants_corresponded
+          ? distinct(guard.safe("bugs corresponded on",
+                                [&] { return client.get_bugs("correspondent", username); }))
+          : std::set<BugNumber>{};
 
   // Bug numbers rise with time, so the newest bugs are the ones worth keeping
   // when there are too many to look at.
   std::set<BugNumber> all = filed;
   all.insert(owned.begin(), owned.end());
+  all.insert(corresponded.begin(), corresponded.end());
   const std::size_t cut = all.size() > MAX_BUGS ? all.size() - MAX_BUGS : 0;
   const std::vector<BugNumber> numbers(std::next(all.begin(), static_cast<std::ptrdiff_t>(cut)),
                                        all.end());
@@ -98,8 +116,38 @@ Findings DebianBtsSource::collect(const std::string& username,
     }
   }
 
+  // Each log is read once, for the bugs that may hold an act in the window.
+  std::vector<DatedEntry> closed_entries;
+  std::vector<DatedEntry> corresponded_entries;
+  for (const BugStatus& record : records) {
+    if (!contains(corresponded, record.bug_num) || !may_have_acted(record, since)) {
+      continue;
+    }
+    const bool closer = wants_closed && record.done && names_address(*record.done, username);
+    if (!closer && !wants_corresponded) {
+      continue;
+    }
+    const BugNumber number = *record.bug_num;
+    const auto log = guard.safe("bug log #" + std::to_string(number),
+                                [&] { return client.get_bug_log(number); });
+    if (!log) {
+      continue;
+    }
+    if (const OptionalDateTime closed = closer ? closing_date(*log, number) : std::nullopt;
+        in_window(closed, since, until)) {
+      closed_entries.push_back({*closed, closed_entry(record, server_, *closed)});
+    }
+    if (const Correspondence sent = correspondence(*log, username, since, until);
+        wants_corresponded && sent.latest) {
+      corresponded_entries.push_back(
+          {*sent.latest, correspondence_entry(record, server_, sent.messages, *sent.latest)});
+    }
+  }
+
   chosen.fill("filed", newest_first(std::move(filed_entries)));
   chosen.fill("owned", newest_first(std::move(owned_entries)));
+  chosen.fill("closed", newest_first(std::move(closed_entries)));
+  chosen.fill("corresponded", newest_first(std::move(corresponded_entries)));
   return Findings{
       .sections = chosen.take(),
       .warnings = guard.warnings(),

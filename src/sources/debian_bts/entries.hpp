@@ -17,4 +17,12 @@ ActivityEntry bug_entry(const BugStatus& record,
                         const std::string& event,
                         DateTime when);
 
+// The same layout for the acts on a bug: "closed {date}" last, or "{n}
+// message(s)" and "latest {date}"; each entry is dated by its act.
+ActivityEntry closed_entry(const BugStatus& record, const std::string& server, DateTime closed);
+ActivityEntry correspondence_entry(const BugStatus& record,
+                                   const std::string& server,
+                                   long long messages,
+                                   DateTime latest);
+
 } // namespace plovrin::sources::debian_bts

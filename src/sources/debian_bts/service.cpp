@@ -31,6 +31,17 @@ const Service& service() {
           {
               {"filed", "Bugs filed", "Bugs the user submitted."},
               {"owned", "Bugs owned, updated", "Bugs the user owns that changed."},
+              {"closed",
+               "Bugs closed",
+               "Bugs the user closed (1 get_bugs by correspondent, the shared status request, "
+               "then 1 bug-log request per bug they closed that changed in or after the window).",
+               false},
+              {"corresponded",
+               "Bugs corresponded on",
+               "Bugs the user wrote to, with the count (1 get_bugs by correspondent, the shared "
+               "status request, then 1 bug-log request per bug that changed in or after the "
+               "window).",
+               false},
           },
   });
   return declared;

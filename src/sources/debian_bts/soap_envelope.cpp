@@ -61,4 +61,10 @@ std::string get_status_envelope(const std::vector<BugNumber>& numbers) {
   return to_text(doc);
 }
 
+std::string get_bug_log_envelope(BugNumber number) {
+  pugi::xml_document doc;
+  add_typed(start_call(doc, "get_bug_log"), "arg0", "xsd:int", std::to_string(number));
+  return to_text(doc);
+}
+
 } // namespace plovrin::sources::debian_bts

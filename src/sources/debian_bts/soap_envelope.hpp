@@ -18,4 +18,7 @@ std::string get_bugs_envelope(std::string_view key, std::string_view value);
 // item count (the server pads or rejects the list otherwise).
 std::string get_status_envelope(const std::vector<BugNumber>& numbers);
 
+// get_bug_log of one bug, its number as a typed scalar.
+std::string get_bug_log_envelope(BugNumber number);
+
 } // namespace plovrin::sources::debian_bts

@@ -123,46 +123,59 @@ BugStatus read_status(pugi::xml_node value) {
       .package = text("package"),
       .severity = text("severity"),
       .pending = text("pending"),
+      .done = text("done"),
       .date = epoch("date"),
       .log_modified = epoch("log_modified"),
   };
 }
 
+// What `read` makes of each element item of the call's result, in the order
+// sent.
+template <class Read> auto read_items(std::string_view body, std::string_view method, Read read) {
+  pugi::xml_document doc;
+  load(doc, body);
+  std::vector<decltype(read(pugi::xml_node{}))> items;
+  for (const pugi::xml_node item : call_result(doc, method).children()) {
+    if (item.type() == pugi::node_element) {
+      items.push_back(read(item));
+    }
+  }
+  return items;
+}
+
 } // namespace
 
 std::vector<BugNumber> parse_get_bugs_response(std::string_view body) {
-  pugi::xml_document doc;
-  load(doc, body);
-  std::vector<BugNumber> numbers;
-  for (const pugi::xml_node item : call_result(doc, "get_bugs").children()) {
-    if (item.type() != pugi::node_element) {
-      continue;
-    }
+  return read_items(body, "get_bugs", [](pugi::xml_node item) {
     const auto text = scalar_text(item);
     const auto number = text ? parse_bug_number(*text) : std::nullopt;
     if (!number) {
       throw SoapDecodeError("get_bugs answer holds an item that is not a bug number");
     }
-    numbers.push_back(*number);
-  }
-  return numbers;
+    return *number;
+  });
 }
 
 std::vector<BugStatus> parse_get_status_response(std::string_view body) {
-  pugi::xml_document doc;
-  load(doc, body);
-  std::vector<BugStatus> records;
-  for (const pugi::xml_node item : call_result(doc, "get_status").children()) {
-    if (item.type() != pugi::node_element) {
-      continue;
-    }
+  return read_items(body, "get_status", [](pugi::xml_node item) {
     const pugi::xml_node value = child_named(item, "value");
     if (!value) {
       throw SoapDecodeError("get_status answer holds an item without a value");
     }
-    records.push_back(read_status(value));
-  }
-  return records;
+    return read_status(value);
+  });
+}
+
+std::vector<LogMessage> parse_get_bug_log_response(std::string_view body) {
+  return read_items(body, "get_bug_log", [](pugi::xml_node item) {
+    const pugi::xml_node header = child_named(item, "header");
+    if (!header) {
+      throw SoapDecodeError("get_bug_log answer holds a message without a header");
+    }
+    const pugi::xml_node text = child_named(item, "body");
+    return LogMessage{.header = scalar_text(header).value_or(""),
+                      .body = text ? scalar_text(text).value_or("") : ""};
+  });
 }
 
 std::optional<SoapFault> find_fault(std::string_view body) {

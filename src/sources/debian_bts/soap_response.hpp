@@ -21,6 +21,10 @@ std::vector<BugNumber> parse_get_bugs_response(std::string_view body);
 // The records of a get_status answer, in the order sent; empty for an empty map.
 std::vector<BugStatus> parse_get_status_response(std::string_view body);
 
+// The messages of a get_bug_log answer, in the order sent; empty for an empty
+// array.
+std::vector<LogMessage> parse_get_bug_log_response(std::string_view body);
+
 // The fault that the body carries, if it is a SOAP fault; never raises.
 std::optional<SoapFault> find_fault(std::string_view body);
 

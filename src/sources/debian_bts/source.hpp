@@ -12,8 +12,8 @@ struct DebianBtsOptions {
   std::string soap_url = "https://bugs.debian.org/cgi-bin/soap.cgi";
 };
 
-// Bugs that an e-mail address filed, and bugs it owns that changed, in the
-// window, from any debbugs instance's SOAP interface.
+// Bugs that an e-mail address filed, owns (when they changed), closed or wrote
+// to, in the window, from any debbugs instance's SOAP interface.
 class DebianBtsSource : public ActivitySource {
 public:
   // The most bug numbers whose status one collection fetches.

@@ -97,24 +97,25 @@ const json& Client::project(const json& project_id) {
   return projects_.emplace(id, std::move(project)).first->second;
 }
 
-std::string event_target_url(Client& client, const json& event) {
-  const json target_type = default_if_empty(event, "target_type", "");
-  std::string slug;
-  if (target_type == "MergeRequest") {
-    slug = "merge_requests";
-  } else if (target_type == "Issue") {
-    slug = "issues";
-  }
-  const json iid = default_if_missing(event, "target_iid", nullptr);
-  const json project_id = default_if_missing(event, "project_id", nullptr);
+std::string item_url(Client& client, const ActTarget& target) {
+  const std::string slug = item_slug(target.type);
   const std::string web_url =
-      is_empty_value(project_id)
+      is_empty_value(target.project_id)
           ? std::string()
-          : display(default_if_missing(client.project(project_id), "web_url", ""));
-  if (web_url.empty() || slug.empty() || iid.is_null()) {
+          : display(default_if_missing(client.project(target.project_id), "web_url", ""));
+  const std::string id = target.iid ? std::to_string(*target.iid) : target.sha;
+  if (web_url.empty() || slug.empty() || id.empty()) {
     return "";
   }
-  return web_url + "/-/" + slug + "/" + display(iid);
+  return web_url + "/-/" + slug + "/" + id;
+}
+
+std::string event_target_url(Client& client, const json& event) {
+  const std::string type = text_field(event, "target_type").value_or("");
+  return item_url(client,
+                  ActTarget{.project_id = default_if_missing(event, "project_id", nullptr),
+                            .type = type == "Commit" ? "" : type,
+                            .iid = number_field(event, "target_iid")});
 }
 
 } // namespace plovrin::sources::gitlab

@@ -2,6 +2,7 @@
 
 #include <model/datetime.hpp>
 #include <net/http_client.hpp>
+#include <sources/gitlab/acts.hpp>
 
 #include <nlohmann/json.hpp>
 
@@ -56,6 +57,10 @@ private:
   // Keyed by the id as it goes into the request path.
   std::map<std::string, nlohmann::json> projects_;
 };
+
+// The web address of the target under its project's; empty when the target
+// or its project does not tell.
+std::string item_url(Client& client, const ActTarget& target);
 
 // The web address of the merge request or issue an event is about; empty
 // when the event or its project does not tell.

@@ -1,4 +1,6 @@
 #include <net/json.hpp>
+#include <sources/gitlab/act_sections.hpp>
+#include <sources/gitlab/acts.hpp>
 #include <sources/gitlab/address.hpp>
 #include <sources/gitlab/entries.hpp>
 #include <sources/gitlab/failure_description.hpp>
@@ -13,8 +15,10 @@
 #include <sources/toolkit/merge.hpp>
 #include <util/text.hpp>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <map>
 #include <utility>
 
 namespace plovrin::sources::gitlab {
@@ -101,9 +105,11 @@ Findings GitLabSource::collect(const std::string& username,
   };
 
   ChosenSections chosen(service().sections(), choice);
-  if (chosen.wants("authored")) {
-    std::vector<ActivityEntry> merge_requests;
-    const auto authored = listed("MRs authored", [&] {
+  // The merged section also reads the person's merge requests from this
+  // listing, for those merged by others.
+  std::vector<json> authored;
+  if (chosen.wants("authored") || chosen.wants("merged")) {
+    authored = listed("MRs authored", [&] {
       return client_.paginate("/merge_requests",
                               {{"scope", "all"},
                                {"author_id", user_id},
@@ -112,6 +118,7 @@ Findings GitLabSource::collect(const std::string& username,
                                {"order_by", "created_at"},
                                {"sort", "desc"}});
     });
+    std::vector<ActivityEntry> merge_requests;
     merge_requests.reserve(authored.size());
     for (const json& merge_request : authored) {
       merge_requests.push_back(merge_request_entry(merge_request));
@@ -119,11 +126,16 @@ Findings GitLabSource::collect(const std::string& username,
     chosen.fill("authored", std::move(merge_requests));
   }
 
-  // The event listing feeds both the approvals and the pushes.
+  // The event listing feeds the approvals, the pushes and the acts.
   const bool wants_approvals = chosen.wants("approved");
   const bool wants_pushes = chosen.wants("commits");
+  const std::map<ActKind, bool> wants_act = {{ActKind::comment, chosen.wants("comments")},
+                                             {ActKind::merge, chosen.wants("merged")},
+                                             {ActKind::close, chosen.wants("closed")}};
+  const bool wants_acts = std::any_of(
+      wants_act.begin(), wants_act.end(), [](const auto& wanted) { return wanted.second; });
   std::vector<json> kept;
-  if (wants_approvals || wants_pushes) {
+  if (wants_approvals || wants_pushes || wants_acts) {
     // The service filters events by whole days, both ends excluded, so ask
     // for a day more on each side and test the exact window here.
     constexpr auto day = std::chrono::hours(24);
@@ -141,9 +153,13 @@ Findings GitLabSource::collect(const std::string& username,
   }
   std::vector<ActivityEntry> approvals;
   std::vector<ActivityEntry> pushes;
+  std::vector<Act> acts;
   for (const json& event : kept) {
     const bool approval = is_merge_request_approval(event);
     const bool push = !approval && is_push(default_if_missing(event, "action_name", nullptr));
+    if (auto act = act_of(event); act && wants_act.at(act->kind)) {
+      acts.push_back(std::move(*act));
+    }
     // An event of a section not chosen needs no lookup of its project.
     if ((approval && !wants_approvals) || (push && !wants_pushes)) {
       continue;
@@ -182,6 +198,12 @@ Findings GitLabSource::collect(const std::string& username,
     chosen.fill("issues", std::move(issue_entries));
   }
   chosen.fill("commits", std::move(pushes));
+  if (wants_acts) {
+    ActSections acted = act_sections(client_, guard, acts, authored, since, until);
+    chosen.fill("comments", std::move(acted.comments));
+    chosen.fill("merged", std::move(acted.merged));
+    chosen.fill("closed", std::move(acted.closed));
+  }
 
   for (std::string& note : cut_short) {
     guard.add_warning(std::move(note));

@@ -31,17 +31,47 @@ std::string known_path(const std::string& path) {
   return path.find('/') == std::string::npos ? std::string() : path;
 }
 
+// What a fact line calls an item of that type.
+std::string item_noun(const std::string& type) {
+  if (type == "MergeRequest") {
+    return "merge request";
+  }
+  return type == "Issue" ? "issue" : "commit";
+}
+
+// The entry of an act: `data` holds what only the act knows, the item fills in
+// the rest.
+ActivityEntry act_entry(EntryData data, const ActItem& item, std::vector<std::string> facts) {
+  const std::string title = item.title.empty() ? "(untitled)" : item.title;
+  data.title = title;
+  data.url = item.url;
+  data.repository = known_path(item.path);
+  data.number = item.target.iid;
+  data.sha = item.target.sha;
+  return make_entry(std::move(data),
+                    {item_reference(item.path, item.target) + " " + title,
+                     join_facts(std::move(facts)),
+                     item.url});
+}
+
 } // namespace
 
 json event_essentials(json event) {
-  return picked_members(std::move(event),
-                        {"project_id",
-                         "action_name",
-                         "target_type",
-                         "target_iid",
-                         "target_title",
-                         "created_at",
-                         "push_data"});
+  json kept = picked_members(std::move(event),
+                             {"project_id",
+                              "action_name",
+                              "target_type",
+                              "target_iid",
+                              "target_title",
+                              "created_at",
+                              "push_data",
+                              "note"});
+  // A note's body can be long; the item it is on is all that is read of it.
+  if (kept.is_object() && kept.contains("note")) {
+    kept["note"] =
+        picked_members(std::move(kept["note"]), {"noteable_type", "noteable_iid", "commit_id"});
+  }
+  return kept;
 }
 
 ActivityEntry merge_request_entry(const json& merge_request) {
@@ -154,6 +184,41 @@ ActivityEntry issue_entry(const IssueRecord& issue, const RoleSet& roles) {
                    "created " + fmt_date(issue.created),
                    "updated " + fmt_date(issue.updated)}),
        issue.url});
+}
+
+ActItem authored_item(const json& merge_request) {
+  ActTarget target{.project_id = default_if_missing(merge_request, "project_id", nullptr),
+                   .type = "MergeRequest",
+                   .iid = number_field(merge_request, "iid"),
+                   .title = text_or(merge_request, "title", "")};
+  const std::string path = project_of(full_reference(merge_request), '!');
+  return ActItem{.target = target,
+                 .path = path.empty() ? project_path(json::object(), merge_request) : path,
+                 .url = text_or(merge_request, "web_url", ""),
+                 .title = target.title};
+}
+
+ActivityEntry
+comment_entry(const ActItem& item, long long comments, const OptionalDateTime& latest) {
+  return act_entry({.kind = EntryKind::comment, .date = latest, .comments = comments},
+                   item,
+                   {item_noun(item.target.type),
+                    std::to_string(comments) + " comment(s)",
+                    "latest " + fmt_date(latest)});
+}
+
+ActivityEntry
+merge_entry(const ActItem& item, const RoleSet& roles, const OptionalDateTime& merged) {
+  return act_entry(
+      {.kind = EntryKind::merge, .date = merged, .roles = role_names(roles), .merged = merged},
+      item,
+      {role_list(roles), "merged " + fmt_date(merged)});
+}
+
+ActivityEntry close_entry(const ActItem& item, const OptionalDateTime& closed) {
+  return act_entry({.kind = EntryKind::close, .date = closed, .closed = closed},
+                   item,
+                   {item_noun(item.target.type), "closed " + fmt_date(closed)});
 }
 
 } // namespace plovrin::sources::gitlab

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <model/datetime.hpp>
+#include <sources/gitlab/acts.hpp>
 #include <sources/toolkit/entries.hpp>
 
 #include <nlohmann/json.hpp>
@@ -49,5 +50,25 @@ struct IssueRecord {
 std::string issue_key(const nlohmann::json& issue);
 IssueRecord issue_record(const nlohmann::json& issue);
 ActivityEntry issue_entry(const IssueRecord& issue, const RoleSet& roles);
+
+// An item acted on as its entry shows it.
+struct ActItem {
+  ActTarget target;
+  std::string path; // what project_path gives
+  std::string url;
+  std::string title; // carried or read; empty when neither gave one
+};
+
+// One of the person's merge requests as a listing gives it; its project is
+// named by its reference, so that it matches the same item named by events.
+ActItem authored_item(const nlohmann::json& merge_request);
+
+// "{path}{mark}{iid} title", then the facts of the act, then the link; each
+// entry is dated by its act.
+ActivityEntry
+comment_entry(const ActItem& item, long long comments, const OptionalDateTime& latest);
+ActivityEntry
+merge_entry(const ActItem& item, const RoleSet& roles, const OptionalDateTime& merged);
+ActivityEntry close_entry(const ActItem& item, const OptionalDateTime& closed);
 
 } // namespace plovrin::sources::gitlab

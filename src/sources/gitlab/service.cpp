@@ -55,6 +55,21 @@ const Service& service() {
               {"approved", "Merge requests approved", "Merge requests the user approved."},
               {"issues", "Issues", "Issues the user opened or is assigned."},
               {"commits", "Commits pushed", "The user's pushes, by project."},
+              {"comments",
+               "Comments",
+               "Issues, merge requests and commits the user commented on, with the count (from "
+               "the events; +1 request per item whose event lacks its title).",
+               false},
+              {"merged",
+               "Merge requests merged",
+               "Merge requests the user merged, and their own opened in the window and merged "
+               "(from the events and the authored listing; +1 request per missing title).",
+               false},
+              {"closed",
+               "Issues and merge requests closed",
+               "Issues and merge requests the user closed (from the events; +1 request per "
+               "missing title).",
+               false},
           },
   });
   return declared;

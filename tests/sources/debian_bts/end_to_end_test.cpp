@@ -24,21 +24,6 @@ using ::testing::StartsWith;
 const std::string kHeader = "Activity report — debian-bts / ~alice@example.org\n"
                             "Period: 2024-03-03 .. 2024-03-10 (UTC, inclusive)\n";
 
-RunResult run_bts(const BtsMock& mock,
-                  std::vector<std::string> extra = {},
-                  const std::map<std::string, std::string>& env = {}) {
-  std::vector<std::string> args = {"bts",
-                                   "alice@example.org",
-                                   "--soap-url",
-                                   mock.soap_url(),
-                                   "--since",
-                                   "2024-03-03",
-                                   "--until",
-                                   "2024-03-11"};
-  args.insert(args.end(), extra.begin(), extra.end());
-  return run_plovrin(args, env);
-}
-
 // The bug numbers of one section's entries, in report order.
 std::vector<std::string> listed(const std::string& out, const std::string& title) {
   const auto start = out.find(title + " (");

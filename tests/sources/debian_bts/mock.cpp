@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 
 namespace plovrin::testing::bts {
 
@@ -93,7 +94,7 @@ std::string status_value(const MockBug& bug) {
          R"(<found_versions soapenc:arrayType="xsd:string[1]" xsi:type="soapenc:Array"><item xsi:type="xsd:string">hello/2.10-2</item></found_versions>)" +
          typed("archived", "0") + typed("msgid", "<" + num + ".invented@example.org>") +
          R"(<found xsi:type="apachens:Map"><item><key xsi:type="xsd:string">hello/2.10-2</key><value xsi:type="xsd:string" /></item></found>)" +
-         typed("done", "") + typed("tags", "") + field("pending") + typed("location", "db-h") +
+         field("done") + typed("tags", "") + field("pending") + typed("location", "db-h") +
          typed("owner", "Zoë Ünicode <zoe@example.com>") + typed("blocks", "1002") + "<fixed />" +
          field("bug_num") + field("package") +
          typed("originator", "Alice Example <alice@example.org>") +
@@ -152,6 +153,15 @@ SoapCall decode(const std::string& body, std::string& problem) {
   return call;
 }
 
+// A SOAP array of `items` (each already an element), self-closing when empty.
+std::string soap_array(const std::string& item_type, std::size_t count, const std::string& items) {
+  if (count == 0) {
+    return R"(<soapenc:Array soapenc:arrayType="xsd:anyType[0]" xsi:type="soapenc:Array" />)";
+  }
+  return R"(<soapenc:Array soapenc:arrayType=")" + item_type + "[" + std::to_string(count) +
+         R"(]" xsi:type="soapenc:Array">)" + items + "</soapenc:Array>";
+}
+
 } // namespace
 
 MockBug::MockBug(std::int64_t number)
@@ -159,7 +169,8 @@ MockBug::MockBug(std::int64_t number)
                           {"subject", "a bug"},
                           {"package", "hello"},
                           {"severity", "normal"},
-                          {"pending", "pending"}} {}
+                          {"pending", "pending"},
+                          {"done", ""}} {}
 
 MockBug& MockBug::set(const std::string& field, std::string value) {
   fields[field] = std::move(value);
@@ -187,19 +198,12 @@ std::string epoch(int year, unsigned month, unsigned day, int hour, int minute) 
 }
 
 std::string bugs_body(const std::vector<std::int64_t>& numbers) {
-  std::string out =
-      kEnvelopeStart + kNamespaces + R"(<soap:Body><get_bugsResponse xmlns="Debbugs/SOAP">)";
-  if (numbers.empty()) {
-    out += R"(<soapenc:Array soapenc:arrayType="xsd:anyType[0]" xsi:type="soapenc:Array" />)";
-  } else {
-    out += R"(<soapenc:Array soapenc:arrayType="xsd:int[)" + std::to_string(numbers.size()) +
-           R"(]" xsi:type="soapenc:Array">)";
-    for (const std::int64_t number : numbers) {
-      out += typed("item", std::to_string(number));
-    }
-    out += "</soapenc:Array>";
+  std::string items;
+  for (const std::int64_t number : numbers) {
+    items += typed("item", std::to_string(number));
   }
-  return out + "</get_bugsResponse>" + kEnvelopeEnd;
+  return kEnvelopeStart + kNamespaces + R"(<soap:Body><get_bugsResponse xmlns="Debbugs/SOAP">)" +
+         soap_array("xsd:int", numbers.size(), items) + "</get_bugsResponse>" + kEnvelopeEnd;
 }
 
 std::string status_body(const std::vector<MockBug>& bugs) {
@@ -217,12 +221,49 @@ std::string status_body(const std::vector<MockBug>& bugs) {
   return out + "</s-gensym3></get_statusResponse>" + kEnvelopeEnd;
 }
 
+std::string mail_header(const std::string& from, const std::string& to, const std::string& date) {
+  return "Received: (at submit) by bugs.example.org; " + date + "\nFrom: " + from + "\nTo: " + to +
+         "\nDate: " + date + "\nSubject: Re: a bug\n";
+}
+
+// No get_bug_log answer was captured; this follows the shape the protocol
+// notes give (an array of header, body, attachments and msg_num), with the
+// server's value typing.
+std::string log_body(const std::vector<MockMessage>& messages) {
+  std::string items;
+  int number = 0;
+  for (const MockMessage& message : messages) {
+    items += "<item>" + typed("header", message.header) +
+             R"(<attachments soapenc:arrayType="xsd:anyType[0]" xsi:type="soapenc:Array" />)" +
+             typed("msg_num", std::to_string(number += 2)) + typed("body", message.body) +
+             "</item>";
+  }
+  return kEnvelopeStart + kNamespaces + R"(<soap:Body><get_bug_logResponse xmlns="Debbugs/SOAP">)" +
+         soap_array("xsd:anyType", messages.size(), items) + "</get_bug_logResponse>" +
+         kEnvelopeEnd;
+}
+
 std::string fault_body(const std::string& code, const std::string& text) {
   return kEnvelopeStart + kNamespaces + "<soap:Body><soap:Fault><faultcode>" + code +
          "</faultcode><faultstring>" + escape(text) + "</faultstring></soap:Fault>" + kEnvelopeEnd;
 }
 
 std::string sample(const std::string& name) { return read_test_data("bts/" + name); }
+
+RunResult run_bts(const BtsMock& mock,
+                  const std::vector<std::string>& extra,
+                  const std::map<std::string, std::string>& env) {
+  std::vector<std::string> args = {"bts",
+                                   "alice@example.org",
+                                   "--soap-url",
+                                   mock.soap_url(),
+                                   "--since",
+                                   "2024-03-03",
+                                   "--until",
+                                   "2024-03-11"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return run_plovrin(args, env);
+}
 
 BtsMock::BtsMock() {
   server_.on("POST", "/cgi-bin/soap.cgi", [this](const RecordedRequest& request) {
@@ -254,7 +295,9 @@ Reply BtsMock::answer(const RecordedRequest& request) const {
     return soap_reply(500, fault_body("soap:Client", problem));
   }
   if (call.method == "get_bugs") {
-    if (call.args.size() != 2 || (call.args[0] != "submitter" && call.args[0] != "owner")) {
+    const std::map<std::string, const std::vector<std::int64_t>*> lists = {
+        {"submitter", &submitted}, {"owner", &owned}, {"correspondent", &corresponded}};
+    if (call.args.size() != 2 || !lists.contains(call.args[0])) {
       return soap_reply(500,
                         fault_body("soap:Server",
                                    "The following parameter was passed in the call "
@@ -267,7 +310,14 @@ Reply BtsMock::answer(const RecordedRequest& request) const {
     if (call.args[1] != address) {
       return soap_reply(200, bugs_body({}));
     }
-    return soap_reply(200, bugs_body(call.args[0] == "submitter" ? submitted : owned));
+    return soap_reply(200, bugs_body(*lists.at(call.args[0])));
+  }
+  if (call.method == "get_bug_log" && call.args.size() == 1) {
+    if (const auto fixed = replies.find("get_bug_log " + call.args[0]); fixed != replies.end()) {
+      return fixed->second;
+    }
+    const auto log = logs.find(std::stoll(call.args[0]));
+    return soap_reply(200, log_body(log == logs.end() ? std::vector<MockMessage>{} : log->second));
   }
   if (call.method == "get_status") {
     if (const auto fixed = replies.find("get_status"); fixed != replies.end()) {

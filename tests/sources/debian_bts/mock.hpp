@@ -1,6 +1,7 @@
 #pragma once
 
 #include <support/mock_server.hpp>
+#include <support/run_binary.hpp>
 
 #include <cstdint>
 #include <map>
@@ -15,8 +16,8 @@ namespace plovrin::testing::bts {
 // real server (non-ASCII text as base64Binary, digit strings as xsd:int).
 // Fields the source never reads are added around them.
 struct MockBug {
-  // Starts with bug_num, subject "a bug", package "hello", severity "normal"
-  // and pending "pending"; no date and no log_modified.
+  // Starts with bug_num, subject "a bug", package "hello", severity "normal",
+  // pending "pending" and done empty; no date and no log_modified.
   explicit MockBug(std::int64_t number);
 
   MockBug& set(const std::string& field, std::string value);
@@ -26,10 +27,19 @@ struct MockBug {
   std::map<std::string, std::string> fields;
 };
 
+// One message of a bug log: its header block and body.
+struct MockMessage {
+  std::string header;
+  std::string body = "Hello.\n";
+};
+
+// A header block "From: {from}\nTo: {to}\nDate: {date}\nSubject: Re: a bug".
+std::string mail_header(const std::string& from, const std::string& to, const std::string& date);
+
 // One call as the mock decoded it from the request envelope.
 struct SoapCall {
   std::string method;
-  std::vector<std::string> args;     // get_bugs: key, value
+  std::vector<std::string> args;     // get_bugs: key, value; get_bug_log: the number
   std::vector<std::int64_t> numbers; // get_status: the int array
 };
 
@@ -41,7 +51,8 @@ std::string epoch(int year, unsigned month, unsigned day, int hour = 0, int minu
 // array's declared count) and answers in the captured shapes: get_bugs with
 // the configured list for "submitter" or "owner" when the value is `address`
 // (an empty array otherwise), get_status with the records of `bugs` whose
-// numbers were asked for, in the order of `bugs`.
+// numbers were asked for, in the order of `bugs`, get_bug_log with `logs` of
+// the bug (an empty array for a bug without one).
 class BtsMock {
 public:
   BtsMock();
@@ -52,9 +63,11 @@ public:
   std::string address = "alice@example.org";
   std::vector<std::int64_t> submitted;
   std::vector<std::int64_t> owned;
+  std::vector<std::int64_t> corresponded;
+  std::map<std::int64_t, std::vector<MockMessage>> logs;
   std::vector<MockBug> bugs;
   // Fixed replies that replace the computed answer, by call: "submitter",
-  // "owner" or "get_status".
+  // "owner", "correspondent", "get_status" or "get_bug_log {number}".
   std::map<std::string, Reply> replies;
 
   std::vector<SoapCall> calls() const;
@@ -73,9 +86,16 @@ Reply soap_reply(int status,
 // SOAP bodies in the server's own shapes.
 std::string bugs_body(const std::vector<std::int64_t>& numbers);
 std::string status_body(const std::vector<MockBug>& bugs);
+std::string log_body(const std::vector<MockMessage>& messages);
 std::string fault_body(const std::string& code, const std::string& text);
 
 // A captured exchange from tests/data/bts.
 std::string sample(const std::string& name);
+
+// plovrin's report of alice@example.org for 2024-03-03 .. 2024-03-10 from the
+// mock, with `extra` arguments.
+RunResult run_bts(const BtsMock& mock,
+                  const std::vector<std::string>& extra = {},
+                  const std::map<std::string, std::string>& env = {});
 
 } // namespace plovrin::testing::bts

@@ -55,6 +55,9 @@ TEST(BtsSoapResponse, ReadsTheCapturedStatusBatch) {
   EXPECT_EQ(first.log_modified, OptionalDateTime(DateTime{std::chrono::seconds{1704967200}}));
 
   EXPECT_EQ(records[1].pending, "done");
+  // Who closed a bug; empty while it is open.
+  EXPECT_EQ(records[1].done, "Dana Maintainer <dana@example.org>");
+  EXPECT_EQ(first.done, "");
   EXPECT_EQ(records[1].severity, "important");
   // A non-ASCII subject arrives as base64, an all-digit one typed as int.
   EXPECT_EQ(records[2].subject, "hello: garbles “smart quotes” in output");

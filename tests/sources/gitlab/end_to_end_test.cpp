@@ -20,6 +20,7 @@ using ::testing::StartsWith;
 const std::string WINDOW_SINCE = "2024-11-29";
 const std::string WINDOW_UNTIL = "2024-12-10";
 
+using gitlab::run_alice;
 using gitlab::sample;
 using gitlab::serve_captured_week;
 
@@ -149,15 +150,6 @@ void serve_quiet_user(MockServer& server) {
   server.on("GET", "/api/v4/merge_requests", Reply{200, "[]"});
   server.on("GET", "/api/v4/users/7/events", Reply{200, "[]"});
   server.on("GET", "/api/v4/issues", Reply{200, "[]"});
-}
-
-RunResult run_alice(const MockServer& server,
-                    std::vector<std::string> extra = {"--token", "t"},
-                    const std::map<std::string, std::string>& env = {}) {
-  std::vector<std::string> args = {
-      "gitlab", "alice", "--url", server.url(), "--since", "2024-03-03", "--until", "2024-03-11"};
-  args.insert(args.end(), extra.begin(), extra.end());
-  return run_plovrin(args, env);
 }
 
 std::string merge_request(int iid) {

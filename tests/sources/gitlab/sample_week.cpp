@@ -57,4 +57,13 @@ void serve_captured_week(MockServer& server, const std::string& prefix) {
   });
 }
 
+RunResult run_alice(const MockServer& server,
+                    const std::vector<std::string>& extra,
+                    const std::map<std::string, std::string>& env) {
+  std::vector<std::string> args = {
+      "gitlab", "alice", "--url", server.url(), "--since", "2024-03-03", "--until", "2024-03-11"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return run_plovrin(args, env);
+}
+
 } // namespace plovrin::testing::gitlab
