@@ -35,8 +35,7 @@ AccountOutcome run_account(const sources::Account& account, const Window& window
   }
   try {
     return AccountOutcome{
-        report_of(
-            account, window, source->collect(account.users.front(), window, account.sections)),
+        report_of(account, window, source->collect(account.users, window, account.sections)),
         std::nullopt,
         0};
   } catch (const sources::LookupFailure& failure) {

@@ -28,6 +28,8 @@ struct Options {
     }
   }
 
+  // The user of a service that takes one, the users of one that takes several.
+  std::string user;
   std::vector<std::string> users;
   PeriodOptions period;
   std::optional<std::string> format;
@@ -64,18 +66,19 @@ std::string user_name_check(const std::string& text) {
 }
 
 void add_window_options(CLI::App& command, PeriodOptions& period) {
-  CLI::Option* since =
-      command.add_option("--since",
-                         period.since,
-                         "Inclusive start as an ISO date/datetime (UTC). Default: 7 days ago.");
-  CLI::Option* until = command.add_option(
-      "--until",
-      period.until,
-      "Exclusive end as an ISO date/datetime (UTC). Default: tomorrow, so today is included.");
+  CLI::Option* since = command.add_option(
+      "--since",
+      period.since,
+      "Inclusive start as an ISO date/datetime (UTC, or the --tz zone). Default: 7 days ago.");
+  CLI::Option* until = command.add_option("--until",
+                                          period.until,
+                                          "Exclusive end as an ISO date/datetime (UTC, or the --tz "
+                                          "zone). Default: tomorrow, so today is included.");
   command
       .add_option("--period",
                   period.period,
-                  "A named window instead of --since/--until (UTC, weeks from Monday): today, "
+                  "A named window instead of --since/--until (UTC or the --tz zone, weeks from "
+                  "Monday): today, "
                   "yesterday, this-week, last-week, this-month, last-month, this-quarter, "
                   "last-quarter, this-year, last-year, or 2024-W05, 2024-03, 2024-Q1, 2024.")
       ->type_name(sources::PERIOD_VALUE)
@@ -127,9 +130,10 @@ void add_service(CLI::App& app,
                  const sources::Service& service,
                  sources::Settings& settings) {
   CLI::App* command = app.add_subcommand(service.command(), service.help());
-  command->add_option(service.user_name(), options.users, service.user_help())
+  (service.several_users()
+       ? command->add_option(service.user_name(), options.users, service.user_help())
+       : command->add_option(service.user_name(), options.user, service.user_help()))
       ->required()
-      ->expected(1, service.several_users() ? CLI::detail::expected_max_vector_size : 1)
       ->check(user_name_check);
   add_window_options(*command, options.period);
   add_format_option(*command, options.format, "Default: text.");
@@ -348,17 +352,19 @@ ParseOutcome parse_args(int argc,
     options.period.period.reset();
   }
   const auto format = report::read_format(options.format.value_or("text"));
-  return ParseOutcome{Command{sources::Account{(*chosen)->command(),
-                                               *chosen,
-                                               options.users,
-                                               std::move(options.settings[index]),
-                                               sources::SectionChoice(options.sections),
-                                               options.filter,
-                                               options.zone},
-                              options.period,
-                              format.value_or(report::OutputFormat::text)},
-                      std::nullopt,
-                      0};
+  return ParseOutcome{
+      Command{sources::Account{(*chosen)->command(),
+                               *chosen,
+                               (*chosen)->several_users() ? options.users
+                                                          : std::vector<std::string>{options.user},
+                               std::move(options.settings[index]),
+                               sources::SectionChoice(options.sections),
+                               options.filter,
+                               options.zone},
+              options.period,
+              format.value_or(report::OutputFormat::text)},
+      std::nullopt,
+      0};
 }
 
 } // namespace plovrin::cli

@@ -15,19 +15,20 @@ void add_report_command(CLI::App& app, ReportRequest& request) {
                    "Config file (default: $XDG_CONFIG_HOME/plovrin/config.toml, else "
                    "~/.config/plovrin/config.toml).")
       ->type_name(sources::FILE_VALUE);
-  CLI::Option* since = command->add_option(
-      "--since",
-      request.period.since,
-      "Inclusive start as an ISO date/datetime (UTC). Default: the config's period, else 7 days "
-      "ago.");
-  CLI::Option* until = command->add_option(
-      "--until",
-      request.period.until,
-      "Exclusive end as an ISO date/datetime (UTC). Default: tomorrow, so today is included.");
+  CLI::Option* since = command->add_option("--since",
+                                           request.period.since,
+                                           "Inclusive start as an ISO date/datetime (UTC, or the "
+                                           "--tz zone). Default: the config's period, else 7 days "
+                                           "ago.");
+  CLI::Option* until = command->add_option("--until",
+                                           request.period.until,
+                                           "Exclusive end as an ISO date/datetime (UTC, or the "
+                                           "--tz zone). Default: tomorrow, so today is included.");
   command
       ->add_option("--period",
                    request.period.period,
-                   "A named window instead of --since/--until (UTC, weeks from Monday), e.g. "
+                   "A named window instead of --since/--until (UTC or the --tz zone, weeks from "
+                   "Monday), e.g. "
                    "last-week, 2024-W05, 2024-03, 2024-Q1.")
       ->excludes(since)
       ->excludes(until)

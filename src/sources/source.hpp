@@ -6,6 +6,7 @@
 #include <sources/section.hpp>
 
 #include <string>
+#include <vector>
 
 namespace plovrin::sources {
 
@@ -31,13 +32,16 @@ public:
 };
 
 // One service. `collect` runs the queries of the source for one person and
-// window that the chosen sections need, and returns those sections.
+// window that the chosen sections need, and returns those sections. The
+// person is one user, or for a service that takes several (addresses of
+// one person), each of them.
 class ActivitySource {
 public:
   virtual ~ActivitySource() = default;
 
-  virtual Findings
-  collect(const std::string& username, const Window& window, const SectionChoice& sections) = 0;
+  virtual Findings collect(const std::vector<std::string>& users,
+                           const Window& window,
+                           const SectionChoice& sections) = 0;
 };
 
 } // namespace plovrin::sources

@@ -32,9 +32,10 @@ TEST(CommandLine, TopLevelHelpListsSubcommandsInOrder) {
 }
 
 TEST(CommandLine, SubcommandHelpShowsEveryOptionText) {
-  const std::string since = "Inclusive start as an ISO date/datetime (UTC). Default: 7 days ago.";
-  const std::string until =
-      "Exclusive end as an ISO date/datetime (UTC). Default: tomorrow, so today is included.";
+  const std::string since =
+      "Inclusive start as an ISO date/datetime (UTC, or the --tz zone). Default: 7 days ago.";
+  const std::string until = "Exclusive end as an ISO date/datetime (UTC, or the --tz zone). "
+                            "Default: tomorrow, so today is included.";
   const struct {
     const char* command;
     std::vector<std::string> texts;

@@ -148,5 +148,22 @@ TEST_F(ShapeOptions, FiltersKeepAndDropEntriesByRepository) {
   }
 }
 
+TEST_F(ShapeOptions, OnlyABugTrackerAccountTakesAListOfUsers) {
+  const RunResult listed =
+      report("[[account]]\ntype = \"bts\"\nuser = [\"alice@example.org\", \"alice@debian.org\"]\n"
+             "soap-url = \"" +
+             bts.soap_url() + "\"\n");
+  ASSERT_EQ(listed.exit_code, 0) << listed.err;
+  EXPECT_THAT(listed.out,
+              HasSubstr("Activity report — debian-bts / ~alice@example.org, alice@debian.org\n"));
+
+  const RunResult refused = report("[[account]]\ntype = \"github\"\nuser = [\"alice\", \"bob\"]\n");
+  EXPECT_EQ(refused.exit_code, 2);
+  EXPECT_THAT(refused.err, HasSubstr("config.toml:3:8: user must be a string"));
+  const RunResult empty = report("[[account]]\ntype = \"bts\"\nuser = []\n");
+  EXPECT_EQ(empty.exit_code, 2);
+  EXPECT_THAT(empty.err, HasSubstr("config.toml:3:8: user must name at least one"));
+}
+
 } // namespace
 } // namespace plovrin::testing

@@ -7,6 +7,7 @@
 #include <sources/toolkit/chosen_sections.hpp>
 #include <support/run_binary.hpp>
 #include <support/run_in_process.hpp>
+#include <util/text.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -30,13 +31,14 @@ class ForgeSource : public sources::ActivitySource {
 public:
   explicit ForgeSource(ForgeOptions options) : options_(std::move(options)) {}
 
-  Findings collect(const std::string& username,
+  Findings collect(const std::vector<std::string>& users,
                    const Window& window,
                    const sources::SectionChoice& choice) override {
     sources::ChosenSections chosen(forge().sections(), choice);
-    const std::string seen =
-        username + " at " + options_.url + " token=" + options_.token.value_or("none") +
-        (options_.archived ? " archived" : "") + " from " + date_text(window.since);
+    const std::string seen = util::joined(users, "+") + " at " + options_.url +
+                             " token=" + options_.token.value_or("none") +
+                             (options_.archived ? " archived" : "") + " from " +
+                             date_text(window.since);
     chosen.fill("forged", {ActivityEntry{{seen}}});
     return Findings{chosen.take(), {}, std::nullopt};
   }

@@ -60,14 +60,14 @@ bool closes(const LogMessage& message, const std::string& number) {
 } // namespace
 
 Correspondence correspondence(const std::vector<LogMessage>& log,
-                              std::string_view address,
+                              const std::vector<std::string>& addresses,
                               DateTime since,
                               DateTime until) {
   Correspondence found;
   for (const LogMessage& message : log) {
     const auto from = header_field(message.header, "From");
     const OptionalDateTime date = message_date(message);
-    if (!from || !names_address(*from, address) || !in_window(date, since, until)) {
+    if (!from || !names_any(*from, addresses) || !in_window(date, since, until)) {
       continue;
     }
     ++found.messages;

@@ -3,12 +3,13 @@
 #include <model/datetime.hpp>
 #include <sources/debian_bts/bug_status.hpp>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace plovrin::sources::debian_bts {
 
-// The messages `address` sent to a bug in the window, by their From and Date
+// The messages one of `addresses` sent to a bug in the window, by their From and Date
 // headers: how many, and the date of the latest.
 struct Correspondence {
   long long messages = 0;
@@ -16,7 +17,7 @@ struct Correspondence {
 };
 
 Correspondence correspondence(const std::vector<LogMessage>& log,
-                              std::string_view address,
+                              const std::vector<std::string>& addresses,
                               DateTime since,
                               DateTime until);
 

@@ -52,7 +52,7 @@ bool may_have_acted(const BugStatus& record, DateTime since) {
 
 } // namespace
 
-Findings DebianBtsSource::collect(const std::string& username,
+Findings DebianBtsSource::collect(const std::vector<std::string>& addresses,
                                   const Window& window,
                                   const SectionChoice& choice) {
   const DateTime since = window.since;
@@ -60,11 +60,19 @@ Findings DebianBtsSource::collect(const std::string& username,
   SoapClient client(soap_url_);
   Guard guard;
   ChosenSections chosen(service().sections(), choice);
-  // The numbers of the bugs whose `role` is the user, when its section is chosen.
+  // The numbers of the bugs whose `role` is one of the addresses, each once.
+  const auto bugs_of = [&](const std::string& label, const char* role) {
+    std::set<BugNumber> numbers;
+    for (const std::string& address : addresses) {
+      const std::set<BugNumber> found =
+          distinct(guard.safe(label, [&] { return client.get_bugs(role, address); }));
+      numbers.insert(found.begin(), found.end());
+    }
+    return numbers;
+  };
+  // Those of a section's role, when the section is chosen.
   const auto bugs_as = [&](const char* section, const std::string& label, const char* role) {
-    return chosen.wants(section)
-               ? distinct(guard.safe(label, [&] { return client.get_bugs(role, username); }))
-               : std::set<BugNumber>{};
+    return chosen.wants(section) ? bugs_of(label, role) : std::set<BugNumber>{};
   };
   const std::set<BugNumber> filed = bugs_as("filed", "bugs filed", "submitter");
   const std::set<BugNumber> owned = bugs_as("owned", "bugs owned", "owner");
@@ -72,11 +80,9 @@ Findings DebianBtsSource::collect(const std::string& username,
   const bool wants_corresponded = chosen.wants("corresponded");
   // A closing mail comes from its sender, so the bugs the user closed are
   // among those they corresponded on.
-  const std::set<BugNumber> corresponded =
-      wants_closed || wants_corresponded
-          ? distinct(guard.safe("bugs corresponded on",
-                                [&] { return client.get_bugs("correspondent", username); }))
-          : std::set<BugNumber>{};
+  const std::set<BugNumber> corresponded = wants_closed || wants_corresponded
+                                               ? bugs_of("bugs corresponded on", "correspondent")
+                                               : std::set<BugNumber>{};
 
   // Bug numbers rise with time, so the newest bugs are the ones worth keeping
   // when there are too many to look at.
@@ -123,7 +129,7 @@ Findings DebianBtsSource::collect(const std::string& username,
     if (!contains(corresponded, record.bug_num) || !may_have_acted(record, since)) {
       continue;
     }
-    const bool closer = wants_closed && record.done && names_address(*record.done, username);
+    const bool closer = wants_closed && record.done && names_any(*record.done, addresses);
     if (!closer && !wants_corresponded) {
       continue;
     }
@@ -137,7 +143,7 @@ Findings DebianBtsSource::collect(const std::string& username,
         in_window(closed, since, until)) {
       closed_entries.push_back({*closed, closed_entry(record, server_, *closed)});
     }
-    if (const Correspondence sent = correspondence(*log, username, since, until);
+    if (const Correspondence sent = correspondence(*log, addresses, since, until);
         wants_corresponded && sent.latest) {
       corresponded_entries.push_back(
           {*sent.latest, correspondence_entry(record, server_, sent.messages, *sent.latest)});

@@ -109,6 +109,12 @@ bool names_address(std::string_view value, std::string_view address) {
   return !wanted.empty() && address_of(value) == wanted;
 }
 
+bool names_any(std::string_view value, const std::vector<std::string>& addresses) {
+  return std::any_of(addresses.begin(), addresses.end(), [&](const std::string& address) {
+    return names_address(value, address);
+  });
+}
+
 OptionalDateTime parse_mail_date(std::string_view value) {
   // The day name is optional, and a trailing comment such as "(UTC)" is not
   // part of the date.

@@ -10,7 +10,8 @@ const Service& service() {
       .source_name = "debian-bts",
       .help = "Debian Bug Tracking System activity.",
       .user_name = "ADDRESS",
-      .user_help = "Email address used on Debian bugs (submitter/owner).",
+      .user_help = "Email address used on Debian bugs (submitter/owner). Several for a person "
+                   "with more than one: each bug is listed once.",
       .token = std::nullopt,
       .options =
           {
@@ -43,6 +44,7 @@ const Service& service() {
                "window).",
                false},
           },
+      .several_users = true,
   });
   return declared;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace plovrin::sources::debian_bts {
 
@@ -21,8 +22,9 @@ public:
 
   explicit DebianBtsSource(DebianBtsOptions options = {});
 
-  Findings
-  collect(const std::string& username, const Window& window, const SectionChoice& choice) override;
+  Findings collect(const std::vector<std::string>& users,
+                   const Window& window,
+                   const SectionChoice& choice) override;
 
 private:
   std::string server_; // bug links: "{server_}/{number}"

@@ -69,9 +69,11 @@ bool can_be_login(const std::string& username) {
 
 } // namespace
 
-Findings GitHubSource::collect(const std::string& username,
+Findings GitHubSource::collect(const std::vector<std::string>& users,
                                const Window& window,
                                const SectionChoice& choice) {
+  // One user: the service takes no more.
+  const std::string& username = users.front();
   const DateTime since = window.since;
   const DateTime until = window.until;
   if (!can_be_login(username)) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace plovrin::sources::github {
 
@@ -31,8 +32,9 @@ public:
   GitHubSource(const GitHubSource&) = delete;
   GitHubSource& operator=(const GitHubSource&) = delete;
 
-  Findings
-  collect(const std::string& username, const Window& window, const SectionChoice& choice) override;
+  Findings collect(const std::vector<std::string>& users,
+                   const Window& window,
+                   const SectionChoice& choice) override;
 
 private:
   // The API root, without trailing slashes.

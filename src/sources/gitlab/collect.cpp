@@ -75,9 +75,11 @@ json GitLabSource::get_user(const std::string& username) {
                       without_password(base_url_));
 }
 
-Findings GitLabSource::collect(const std::string& username,
+Findings GitLabSource::collect(const std::vector<std::string>& users,
                                const Window& window,
                                const SectionChoice& choice) {
+  // One user: the service takes no more.
+  const std::string& username = users.front();
   const DateTime since = window.since;
   const DateTime until = window.until;
   const json user = get_user(username);

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace plovrin::sources::gitlab {
 
@@ -29,8 +30,9 @@ public:
   GitLabSource(const GitLabSource&) = delete;
   GitLabSource& operator=(const GitLabSource&) = delete;
 
-  Findings
-  collect(const std::string& username, const Window& window, const SectionChoice& choice) override;
+  Findings collect(const std::vector<std::string>& users,
+                   const Window& window,
+                   const SectionChoice& choice) override;
 
   // The user object whose `username` matches without regard to case.
   nlohmann::json get_user(const std::string& username);

@@ -36,9 +36,11 @@ std::string bug_key(const Resource& bug, const BugRef& record) {
 
 } // namespace
 
-Findings LaunchpadSource::collect(const std::string& username,
+Findings LaunchpadSource::collect(const std::vector<std::string>& users,
                                   const Window& window,
                                   const SectionChoice& choice) {
+  // One user: the service takes no more.
+  const std::string& username = users.front();
   const DateTime since = window.since;
   const DateTime until = window.until;
   const Resource person = get_person(username);

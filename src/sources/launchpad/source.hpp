@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace plovrin::sources::launchpad {
 
@@ -44,8 +45,9 @@ public:
   LaunchpadSource(LaunchpadSource&&) noexcept;
   LaunchpadSource& operator=(LaunchpadSource&&) noexcept;
 
-  Findings
-  collect(const std::string& username, const Window& window, const SectionChoice& choice) override;
+  Findings collect(const std::vector<std::string>& users,
+                   const Window& window,
+                   const SectionChoice& choice) override;
 
   // The person `username`; LookupFailure when Launchpad has no such person.
   Resource get_person(const std::string& username);

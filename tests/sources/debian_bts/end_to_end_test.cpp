@@ -176,6 +176,34 @@ TEST(BtsEndToEnd, WindowEdgesAndOrder) {
   EXPECT_THAT(listed(result.out, "Bugs owned, updated"), ElementsAre("4", "5", "6", "2"));
 }
 
+TEST(BtsEndToEnd, SeveralAddressesOfOnePersonListEachBugOnce) {
+  BtsMock mock;
+  mock.submitted = {1, 2};
+  mock.submitted_by["alice@debian.org"] = {2, 3};
+  mock.bugs = {
+      MockBug(1).set("date", epoch(2024, 3, 4)),
+      MockBug(2).set("date", epoch(2024, 3, 5)),
+      MockBug(3).set("date", epoch(2024, 3, 6)),
+  };
+  const RunResult result = run_bts(mock, {"alice@debian.org", "--sections", "filed"});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_THAT(result.out,
+              ::testing::StartsWith(
+                  "Activity report — debian-bts / ~alice@example.org, alice@debian.org\n"));
+  EXPECT_THAT(listed(result.out, "Bugs filed"), ElementsAre("3", "2", "1"));
+  // One listing per address, then one status call for the three bugs.
+  const auto calls = mock.calls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_THAT(calls[2].numbers, ElementsAre(1, 2, 3));
+}
+
+TEST(BtsEndToEnd, OnlyTheBugTrackerTakesSeveralUsers) {
+  const RunResult result = run_plovrin({"github", "alice", "bob"});
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_THAT(result.err, ::testing::HasSubstr("bob"));
+}
+
 TEST(BtsEndToEnd, DatesAreUtcWhateverTheLocalZone) {
   BtsMock mock;
   mock.submitted = {1, 2};

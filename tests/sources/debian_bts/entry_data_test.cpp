@@ -25,7 +25,7 @@ const std::map<std::string, EntryKind> KINDS{{"Bugs filed", EntryKind::bug},
 Findings collect(const BtsMock& mock, DateTime since, DateTime until) {
   DebianBtsSource source(
       DebianBtsOptions{.server = "https://bugs.debian.org", .soap_url = mock.soap_url()});
-  return source.collect(mock.address, Window{since, until}, {});
+  return source.collect({mock.address}, Window{since, until}, {});
 }
 
 TEST(BtsEntryData, CapturedBugsCarryTheFactsTheyShow) {

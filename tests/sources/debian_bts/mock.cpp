@@ -308,7 +308,11 @@ Reply BtsMock::answer(const RecordedRequest& request) const {
       return fixed->second;
     }
     if (call.args[1] != address) {
-      return soap_reply(200, bugs_body({}));
+      const auto other = submitted_by.find(call.args[1]);
+      return soap_reply(200,
+                        bugs_body(call.args[0] == "submitter" && other != submitted_by.end()
+                                      ? other->second
+                                      : std::vector<std::int64_t>{}));
     }
     return soap_reply(200, bugs_body(*lists.at(call.args[0])));
   }

@@ -64,6 +64,8 @@ public:
   std::vector<std::int64_t> submitted;
   std::vector<std::int64_t> owned;
   std::vector<std::int64_t> corresponded;
+  // The bugs other addresses submitted, by address.
+  std::map<std::string, std::vector<std::int64_t>> submitted_by;
   std::map<std::int64_t, std::vector<MockMessage>> logs;
   std::vector<MockBug> bugs;
   // Fixed replies that replace the computed answer, by call: "submitter",

@@ -32,7 +32,7 @@ Findings collect_sections(MockServer& server,
                           DateTime since = SAMPLE_SINCE) {
   GitHubSource source(
       GitHubOptions{.token = "t0ken", .api_url = server.url() + "/", .now = [now] { return now; }});
-  return source.collect("jacquev6", Window{since, SAMPLE_UNTIL}, SectionChoice(sections));
+  return source.collect({"jacquev6"}, Window{since, SAMPLE_UNTIL}, SectionChoice(sections));
 }
 
 const Section& section_of(const Findings& report, const std::string& title) {
@@ -499,7 +499,7 @@ TEST(GitHubActSections, ContributionsAreOneGraphQLRequestWhoseValuesAreVariables
     GitHubSource source(GitHubOptions{.token = "t0ken", .api_url = server.url() + c.root});
 
     const Findings report = source.collect(
-        "jacquev6", Window{SAMPLE_SINCE, SAMPLE_UNTIL}, SectionChoice({"contributions"}));
+        {"jacquev6"}, Window{SAMPLE_SINCE, SAMPLE_UNTIL}, SectionChoice({"contributions"}));
 
     EXPECT_EQ(section_of(report, "Commits by repository").entries.size(), 2u);
     EXPECT_TRUE(report.warnings.empty()) << ::testing::PrintToString(report.warnings);

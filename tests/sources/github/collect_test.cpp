@@ -27,7 +27,7 @@ Findings collect_from(MockServer& server,
                       DateTime since = SINCE,
                       DateTime until = UNTIL) {
   GitHubSource source(GitHubOptions{.token = "t0ken", .api_url = server.url() + "/"});
-  return source.collect(username, Window{since, until}, {});
+  return source.collect({username}, Window{since, until}, {});
 }
 
 std::vector<std::string> entries_of(const Findings& report, const std::string& title) {
@@ -544,7 +544,7 @@ TEST(GitHubCollect, RefusedConnectionIsAWarningPerQuery) {
   }
   GitHubSource source(GitHubOptions{.token = "t0ken", .api_url = address});
 
-  const Findings report = source.collect("alice", Window{SINCE, UNTIL}, {});
+  const Findings report = source.collect({"alice"}, Window{SINCE, UNTIL}, {});
 
   const std::vector<std::string> labels = {"PRs authored",
                                            "PRs reviewed",

@@ -22,7 +22,7 @@ TEST(GitHubEntryData, RecordedAccountEntriesCarryTheFactsTheyShow) {
   plovrin::testing::github::route_recorded_account(server);
   GitHubSource source(GitHubOptions{.token = "t0ken", .api_url = server.url() + "/"});
   const Findings report = source.collect(
-      "jacquev6", Window{make_datetime(2020, 3, 10), make_datetime(2020, 3, 23)}, {});
+      {"jacquev6"}, Window{make_datetime(2020, 3, 10), make_datetime(2020, 3, 23)}, {});
 
   const std::string temp = "kgromov/temp-testSearchPullRequests";
   const std::string octokit =

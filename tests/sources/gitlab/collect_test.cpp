@@ -40,7 +40,7 @@ protected:
 
   Findings collect() {
     GitLabSource source(mock_options(server.url(), "t"));
-    return source.collect("alice", Window{since, until}, {});
+    return source.collect({"alice"}, Window{since, until}, {});
   }
 
   std::vector<std::string> paths() const {
@@ -216,14 +216,14 @@ TEST_F(GitLabCollect, UserIdMustBePresentButMayBeZero) {
     GitLabSource source(mock_options(fresh.url(), "t"));
     if (c.author_id == nullptr) {
       try {
-        source.collect("alice", Window{since, until}, {});
+        source.collect({"alice"}, Window{since, until}, {});
         ADD_FAILURE() << "collect succeeded";
       } catch (const LookupFailure& failure) {
         EXPECT_STREQ(failure.what(), "GitLab returned no id for user 'alice'");
       }
       EXPECT_EQ(fresh.requests().size(), 1U);
     } else {
-      const Findings report = source.collect("alice", Window{since, until}, {});
+      const Findings report = source.collect({"alice"}, Window{since, until}, {});
       const auto requests = fresh.requests();
       ASSERT_EQ(requests.size(), 5U);
       EXPECT_EQ(requests[1].param("author_id"), c.author_id);

@@ -23,7 +23,7 @@ TEST(GitLabEntryData, CapturedWeekEntriesCarryTheFactsTheyShow) {
   plovrin::testing::gitlab::serve_captured_week(server, "");
   GitLabSource source(mock_options(server.url(), "glpat-123"));
   const Findings report = source.collect(
-      "John_Smith", Window{make_datetime(2024, 11, 29), make_datetime(2024, 12, 10)}, {});
+      {"John_Smith"}, Window{make_datetime(2024, 11, 29), make_datetime(2024, 12, 10)}, {});
 
   const std::string gitlapi = "https://gitlab.com/jordilin/gitlapi";
   const std::vector<ExpectedEntry> expected{

@@ -27,7 +27,7 @@ TEST(LaunchpadEntryData, WeekEntriesCarryTheFactsTheyShow) {
   options.service_root = lp.root();
   LaunchpadSource source(std::move(options));
   const Findings report =
-      source.collect("jdoe", Window{make_datetime(2024, 3, 3), make_datetime(2024, 3, 11)}, {});
+      source.collect({"jdoe"}, Window{make_datetime(2024, 3, 3), make_datetime(2024, 3, 11)}, {});
 
   const std::string merge = CODE + "hello/+git/hello/+merge/";
   const std::vector<ExpectedEntry> expected{
