@@ -39,6 +39,12 @@ TEST_F(ShapeOptions, TimeZoneCountsTheWindowsDaysAndNamesTheZone) {
   EXPECT_EQ(period_line(berlin.out), "Period: 2024-03-03 .. 2024-03-10 (Europe/Berlin, inclusive)");
   const RunResult utc = single("bts");
   EXPECT_EQ(period_line(utc.out), "Period: 2024-03-03 .. 2024-03-10 (UTC, inclusive)");
+  // Bug 10 was filed at midnight UTC on 5 March: still the 4th in New York.
+  EXPECT_THAT(utc.out, HasSubstr("created 2024-03-05"));
+  const RunResult new_york = single("bts", "", {"--tz", "America/New_York"});
+  EXPECT_THAT(new_york.out, HasSubstr("created 2024-03-04"));
+  EXPECT_THAT(single("bts", "", {"--tz", "America/New_York", "--format", "markdown"}).out,
+              HasSubstr("2024-03-04"));
 
   const nlohmann::json document =
       nlohmann::json::parse(single("bts", "", {"--tz", "Asia/Tokyo", "--format", "json"}).out);

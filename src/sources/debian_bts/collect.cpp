@@ -55,6 +55,7 @@ bool may_have_acted(const BugStatus& record, DateTime since) {
 Findings DebianBtsSource::collect(const std::vector<std::string>& addresses,
                                   const Window& window,
                                   const SectionChoice& choice) {
+  const ShownZone in_zone(window.zone);
   const DateTime since = window.since;
   const DateTime until = window.until;
   SoapClient client(soap_url_);

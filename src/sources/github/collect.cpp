@@ -72,6 +72,7 @@ bool can_be_login(const std::string& username) {
 Findings GitHubSource::collect(const std::vector<std::string>& users,
                                const Window& window,
                                const SectionChoice& choice) {
+  const ShownZone in_zone(window.zone);
   // One user: the service takes no more.
   const std::string& username = users.front();
   const DateTime since = window.since;

@@ -78,6 +78,7 @@ json GitLabSource::get_user(const std::string& username) {
 Findings GitLabSource::collect(const std::vector<std::string>& users,
                                const Window& window,
                                const SectionChoice& choice) {
+  const ShownZone in_zone(window.zone);
   // One user: the service takes no more.
   const std::string& username = users.front();
   const DateTime since = window.since;

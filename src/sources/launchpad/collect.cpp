@@ -39,6 +39,7 @@ std::string bug_key(const Resource& bug, const BugRef& record) {
 Findings LaunchpadSource::collect(const std::vector<std::string>& users,
                                   const Window& window,
                                   const SectionChoice& choice) {
+  const ShownZone in_zone(window.zone);
   // One user: the service takes no more.
   const std::string& username = users.front();
   const DateTime since = window.since;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <model/datetime.hpp>
+#include <model/time_zone.hpp>
 #include <model/timestamps.hpp>
 
 #include <nlohmann/json.hpp>
@@ -16,7 +17,21 @@ OptionalDateTime parse_json_timestamp(const nlohmann::json& value);
 // since <= value < until, for a present value.
 bool in_window(const OptionalDateTime& value, DateTime since, DateTime until);
 
-// "%Y-%m-%d", or "—" for nothing.
+// "%Y-%m-%d" of the day in the shown zone, or "—" for nothing.
 std::string fmt_date(const OptionalDateTime& value);
+
+// Makes the dates fmt_date shows on the calling thread days of `zone`, while
+// this object lives. A collect names its window's zone once, so every entry
+// it makes shows the person's days without each builder taking the zone.
+class ShownZone {
+public:
+  explicit ShownZone(const TimeZone& zone);
+  ~ShownZone();
+  ShownZone(const ShownZone&) = delete;
+  ShownZone& operator=(const ShownZone&) = delete;
+
+private:
+  const TimeZone* previous_;
+};
 
 } // namespace plovrin::sources
