@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 namespace plovrin::util {
 namespace {
 
@@ -26,7 +24,7 @@ TEST(Glob, MatchesTheWholeNameIgnoringCase) {
       {"", "x", false},
       {"a*b*c", "aXXbYYc", true},
       {"a*b*c", "aXXbYY", false},
-      {"*a*a*a*a*a*b", std::string(40, 'a').c_str(), false},
+      {"*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
       // "?" takes one character, not one byte; case folds beyond ASCII.
       {"caf?", "café", true},
       {"ÄRGER/*", "ärger/x", true},
