@@ -70,10 +70,7 @@ Correspondence correspondence(const std::vector<LogMessage>& log,
     if (!from || !names_any(*from, addresses) || !in_window(date, since, until)) {
       continue;
     }
-    ++found.messages;
-    if (!found.latest || *date > *found.latest) {
-      found.latest = date;
-    }
+    found.add(*date);
   }
   return found;
 }

@@ -2,6 +2,7 @@
 
 #include <model/datetime.hpp>
 #include <sources/debian_bts/bug_status.hpp>
+#include <sources/toolkit/tally.hpp>
 
 #include <string>
 #include <string_view>
@@ -11,10 +12,7 @@ namespace plovrin::sources::debian_bts {
 
 // The messages one of `addresses` sent to a bug in the window, by their From and Date
 // headers: how many, and the date of the latest.
-struct Correspondence {
-  long long messages = 0;
-  OptionalDateTime latest;
-};
+using Correspondence = Tally;
 
 Correspondence correspondence(const std::vector<LogMessage>& log,
                               const std::vector<std::string>& addresses,

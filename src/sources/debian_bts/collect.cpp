@@ -147,7 +147,7 @@ Findings DebianBtsSource::collect(const std::vector<std::string>& addresses,
     if (const Correspondence sent = correspondence(*log, addresses, since, until);
         wants_corresponded && sent.latest) {
       corresponded_entries.push_back(
-          {*sent.latest, correspondence_entry(record, server_, sent.messages, *sent.latest)});
+          {*sent.latest, correspondence_entry(record, server_, sent.count, *sent.latest)});
     }
   }
 

@@ -254,18 +254,18 @@ ActivityEntry comment_entry(const TalliedItem& commented) {
           .kind = EntryKind::comment,
           .title = item.title,
           .url = item.url,
-          .date = commented.latest,
+          .date = commented.tally.latest,
           .repository = item.repository,
           .number = item.number,
           .state = item.state,
-          .comments = commented.count,
+          .comments = commented.tally.count,
       },
       {
           numbered(number_text(item.number), item.title),
           facts_at(item.repository,
                    {item_kind(item.pull_request),
-                    counted(commented.count, "comment"),
-                    "last " + fmt_date(commented.latest)}),
+                    counted(commented.tally.count, "comment"),
+                    "last " + fmt_date(commented.tally.latest)}),
           item.url,
       });
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <model/datetime.hpp>
+#include <sources/toolkit/tally.hpp>
 
 #include <nlohmann/json.hpp>
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -32,8 +32,7 @@ EventItem event_item(const nlohmann::json& event);
 // and when the latest was.
 struct TalliedItem {
   EventItem item;
-  std::int64_t count = 0;
-  DateTime latest;
+  Tally tally;
 };
 
 // When the event happened (its `created_at`).

@@ -38,13 +38,11 @@ tally(const std::vector<json>& events, const Window& window, Counts counts, Time
     EventItem item = event_item(event);
     const auto [found, added] = index.emplace(item.key(), items.size());
     if (added) {
-      items.push_back(TalliedItem{std::move(item), 0, *at});
+      items.push_back(TalliedItem{std::move(item), {}});
     }
-    TalliedItem& tallied = items[found->second];
-    ++tallied.count;
-    tallied.latest = std::max(tallied.latest, *at);
+    items[found->second].tally.add(*at);
   }
-  sort_newest_first(items, [](const TalliedItem& item) { return OptionalDateTime(item.latest); });
+  sort_newest_first(items, [](const TalliedItem& item) { return item.tally.latest; });
   return items;
 }
 
@@ -78,7 +76,7 @@ std::vector<ActivityEntry> issues_closed(const std::vector<json>& events, const 
   const auto is_close = [](const json& event) { return is_event(event, "IssuesEvent", "closed"); };
   std::vector<ActivityEntry> entries;
   for (const TalliedItem& item : tally(events, window, is_close, event_time)) {
-    entries.push_back(close_entry(item.item, item.latest));
+    entries.push_back(close_entry(item.item, *item.tally.latest));
   }
   return entries;
 }

@@ -5,6 +5,7 @@
 #include <sources/toolkit/fields.hpp>
 #include <sources/toolkit/merge.hpp>
 #include <sources/toolkit/order.hpp>
+#include <sources/toolkit/tally.hpp>
 
 #include <map>
 #include <set>
@@ -19,8 +20,7 @@ namespace {
 
 struct Commented {
   ActItem item;
-  long long comments = 0;
-  OptionalDateTime latest;
+  Tally comments;
 };
 
 struct Merged {
@@ -64,12 +64,11 @@ ActSections act_sections(Client& client,
     if (act.kind == ActKind::comment) {
       auto [at, added] = commented_at.emplace(key, commented.size());
       if (added) {
-        commented.push_back(Commented{item_of(act.target), 0, act.date});
+        commented.push_back(Commented{item_of(act.target), {}});
       }
-      Commented& item = commented[at->second];
-      ++item.comments;
-      if (act.date && (!item.latest || *act.date > *item.latest)) {
-        item.latest = act.date;
+      // Every event kept has its date: it was kept by it.
+      if (act.date) {
+        commented[at->second].comments.add(*act.date);
       }
     } else if (act.kind == ActKind::merge) {
       // A repeated merge costs no request: the project and title are cached.
@@ -91,7 +90,8 @@ ActSections act_sections(Client& client,
   }
 
   for (const Commented& item : commented) {
-    sections.comments.push_back(comment_entry(item.item, item.comments, item.latest));
+    sections.comments.push_back(
+        comment_entry(item.item, item.comments.count, item.comments.latest));
   }
   for (const auto& record : merged.records()) {
     sections.merged.push_back(merge_entry(record.item.item, record.roles, record.item.merged));

@@ -15,10 +15,7 @@ BugComments comments_of(const std::vector<Resource>& messages,
     if (messages[i].link("owner") != person || !in_window(written, since, until)) {
       continue;
     }
-    ++comments.count;
-    if (!comments.latest || *comments.latest < *written) {
-      comments.latest = written;
-    }
+    comments.add(*written);
   }
   return comments;
 }

@@ -2,18 +2,15 @@
 
 #include <model/datetime.hpp>
 #include <sources/launchpad/resource.hpp>
+#include <sources/toolkit/tally.hpp>
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace plovrin::sources::launchpad {
 
 // The comments one person wrote on a bug in the window.
-struct BugComments {
-  std::int64_t count = 0;
-  OptionalDateTime latest;
-};
+using BugComments = Tally;
 
 // The comments among a bug's `messages` (in the service's order) whose owner
 // is `person` (the person's link) and whose date lies in [since, until). The

@@ -89,18 +89,18 @@ TEST(BtsBugLog, CountsTheAddressesMessagesInTheWindow) {
   };
   const Correspondence sent = correspondence(
       log, {"alice@example.org"}, make_datetime(2024, 3, 3), make_datetime(2024, 3, 11));
-  EXPECT_EQ(sent.messages, 1);
+  EXPECT_EQ(sent.count, 1);
   EXPECT_EQ(sent.latest, make_datetime(2024, 3, 3));
   // A person's several addresses count together.
   const Correspondence both = correspondence(log,
                                              {"bob@example.net", "alice@example.org"},
                                              make_datetime(2024, 3, 3),
                                              make_datetime(2024, 3, 11));
-  EXPECT_EQ(both.messages, 2);
+  EXPECT_EQ(both.count, 2);
   EXPECT_EQ(both.latest, make_datetime(2024, 3, 4));
   const Correspondence none = correspondence(
       log, {"carol@example.com"}, make_datetime(2024, 3, 3), make_datetime(2024, 3, 11));
-  EXPECT_EQ(none.messages, 0);
+  EXPECT_EQ(none.count, 0);
   EXPECT_EQ(none.latest, std::nullopt);
 }
 
