@@ -26,10 +26,11 @@ failed(const sources::Account& account, const Window& window, std::string error,
 
 } // namespace
 
-AccountOutcome run_account(const sources::Account& account, const Window& window) {
+AccountOutcome
+run_account(const sources::Account& account, const Window& window, std::ostream& prompt) {
   std::unique_ptr<sources::ActivitySource> source;
   try {
-    source = account.service->make_source(account.settings);
+    source = account.service->make_source(account.settings, prompt);
   } catch (const std::exception& failure) {
     return failed(account, window, "error: " + std::string(failure.what()), 1);
   }

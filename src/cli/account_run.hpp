@@ -4,6 +4,7 @@
 #include <model/window.hpp>
 #include <sources/account.hpp>
 
+#include <iosfwd>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,7 @@ struct AccountOutcome {
 };
 
 // Builds the account's source and collects its activity for the window.
-AccountOutcome run_account(const sources::Account& account, const Window& window);
+AccountOutcome
+run_account(const sources::Account& account, const Window& window, std::ostream& prompt);
 
 } // namespace plovrin::cli

@@ -1,18 +1,27 @@
 #pragma once
 
+#include <system/terminal.hpp>
+
 #include <chrono>
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plovrin::cli {
 
-// One status line per account on a terminal, redrawn in place as the
-// accounts' threads report: name, service, requests done, then done or
-// failed with the elapsed time. Draws nothing when not `enabled`.
+// How the accounts' progress is shown: not at all (not a terminal, or
+// --quiet), as one plain line per finished account (a terminal that takes no
+// cursor movement), or as status lines redrawn in place.
+enum class ProgressStyle { none, plain, live };
+
+// One status line per account, redrawn in place as the accounts' threads
+// report: name, service, requests done, then done or failed with the elapsed
+// time. Each line is cut to the terminal's width, so each takes one row; when
+// the lines would not fit on the screen, one line counts the accounts done.
 class Progress {
 public:
   struct Line {
@@ -20,14 +29,20 @@ public:
     std::string service;
   };
 
-  Progress(std::ostream& terminal,
-           bool enabled,
-           std::vector<Line> lines,
-           std::function<std::chrono::steady_clock::time_point()> stopwatch);
+  Progress(
+      std::ostream& terminal,
+      ProgressStyle style,
+      std::vector<Line> lines,
+      std::function<std::chrono::steady_clock::time_point()> stopwatch,
+      std::function<system::TerminalSize()> size = [] { return system::TerminalSize{}; });
 
   void request_done(std::size_t index);
   void finished(std::size_t index, bool failed);
-  // Removes the status lines, leaving the cursor where the first one was.
+  // A line that stays, such as a sign-in's instructions: written above the
+  // status lines, which are drawn again below it. Written in every style.
+  void note(std::string_view line);
+  // Removes the status lines, leaving the cursor where the first one was;
+  // nothing is drawn after it.
   void erase();
 
 private:
@@ -40,15 +55,20 @@ private:
   };
 
   std::string text(const Status& status) const;
-  void draw();
+  std::string summary() const;
+  std::string erasing() const;
+  void draw(std::string frame);
 
   std::ostream& terminal_;
-  bool enabled_;
+  ProgressStyle style_;
   std::function<std::chrono::steady_clock::time_point()> stopwatch_;
+  std::function<system::TerminalSize()> size_;
   std::chrono::steady_clock::time_point start_;
   std::mutex mutex_;
   std::vector<Status> statuses_;
-  bool drawn_ = false;
+  // The rows the status lines take now.
+  std::size_t drawn_rows_ = 0;
+  bool erased_ = false;
 };
 
 } // namespace plovrin::cli

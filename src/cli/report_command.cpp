@@ -1,4 +1,5 @@
 #include <cli/account_run.hpp>
+#include <cli/line_stream.hpp>
 #include <cli/progress.hpp>
 #include <cli/report_command.hpp>
 #include <cli/write_report.hpp>
@@ -10,6 +11,7 @@
 #include <util/config_directory.hpp>
 
 #include <algorithm>
+#include <deque>
 #include <ostream>
 #include <system_error>
 #include <thread>
@@ -56,6 +58,15 @@ void take_command_line_choices(sources::Account& account, const ReportRequest& r
   if (request.zone) {
     account.zone = request.zone;
   }
+}
+
+// Status lines redrawn in place need a terminal that takes cursor movement.
+ProgressStyle progress_style(const RunContext& context, bool quiet) {
+  if (!context.err_is_terminal || quiet) {
+    return ProgressStyle::none;
+  }
+  const std::optional<std::string> term = context.env("TERM");
+  return !term || term->empty() || *term == "dumb" ? ProgressStyle::plain : ProgressStyle::live;
 }
 
 } // namespace
@@ -132,8 +143,16 @@ int run_report(const ReportRequest& request, const RunContext& context) {
   for (const auto& configured : accounts) {
     lines.push_back({configured.account.name, configured.account.service->command()});
   }
-  Progress progress(
-      context.err, context.err_is_terminal && !request.quiet, std::move(lines), context.stopwatch);
+  Progress progress(context.err,
+                    progress_style(context, request.quiet),
+                    std::move(lines),
+                    context.stopwatch,
+                    context.err_size);
+  // A sign-in's instructions are kept above the status lines.
+  std::deque<LineStream> prompts;
+  for (std::size_t index = 0; index < accounts.size(); ++index) {
+    prompts.emplace_back([&progress](std::string_view line) { progress.note(line); });
+  }
 
   // Each thread writes only its own slot; the reports are read after join.
   std::vector<report::AccountReport> reports(accounts.size());
@@ -144,7 +163,9 @@ int run_report(const ReportRequest& request, const RunContext& context) {
         const net::ScopedRequestObserver counting(
             [&progress, index] { progress.request_done(index); });
         const AccountOutcome outcome =
-            run_account(config::account_with_token(accounts[index], context.env), windows[index]);
+            run_account(config::account_with_token(accounts[index], context.env),
+                        windows[index],
+                        prompts[index]);
         reports[index] = {outcome.report, outcome.error};
         progress.finished(index, outcome.error.has_value());
       });

@@ -6,6 +6,7 @@
 #include <model/period.hpp>
 #include <report/render_run.hpp>
 #include <system/environment.hpp>
+#include <system/terminal.hpp>
 
 #include <unistd.h>
 
@@ -17,6 +18,9 @@ RunContext process_context() {
   RunContext context{std::cout, std::cerr};
   context.env = system::env_var;
   context.err_is_terminal = isatty(STDERR_FILENO) == 1;
+  context.err_size = [] {
+    return system::terminal_size(STDERR_FILENO).value_or(system::TerminalSize{});
+  };
   return context;
 }
 
@@ -41,7 +45,7 @@ int run(int argc, const char* const* argv, const RunContext& context) {
     err << "error: " << failure.what() << '\n';
     return 1;
   }
-  const AccountOutcome outcome = run_account(parsed.command->account, window);
+  const AccountOutcome outcome = run_account(parsed.command->account, window, err);
   if (outcome.error) {
     // No report in any format: the error line says it all.
     err << *outcome.error << '\n';

@@ -2,6 +2,7 @@
 
 #include <services/all.hpp>
 #include <system/environment.hpp>
+#include <system/terminal.hpp>
 
 #include <chrono>
 #include <functional>
@@ -20,6 +21,8 @@ struct RunContext {
   std::function<std::chrono::system_clock::time_point()> now = std::chrono::system_clock::now;
   system::Environment env = [](const std::string&) { return std::optional<std::string>{}; };
   bool err_is_terminal = false;
+  // The size of that terminal, asked again at each redraw.
+  std::function<system::TerminalSize()> err_size = [] { return system::TerminalSize{}; };
   // Measures how long each account takes.
   std::function<std::chrono::steady_clock::time_point()> stopwatch = std::chrono::steady_clock::now;
   // The services the command line and the config file know.

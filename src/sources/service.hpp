@@ -5,6 +5,7 @@
 #include <system/environment.hpp>
 
 #include <any>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -97,7 +98,10 @@ public:
   virtual void use_token(Settings& settings,
                          const ConfiguredToken& token,
                          const system::Environment& env) const = 0;
-  virtual std::unique_ptr<ActivitySource> make_source(const Settings& settings) const = 0;
+  // `prompt` is where a source that must ask the person something (a
+  // first sign-in) writes to them.
+  virtual std::unique_ptr<ActivitySource> make_source(const Settings& settings,
+                                                      std::ostream& prompt) const = 0;
 };
 
 // The services a run knows, in sub-command order.

@@ -113,8 +113,13 @@ public:
     }
   }
 
-  std::unique_ptr<ActivitySource> make_source(const Settings& settings) const override {
-    return std::make_unique<Source>(std::any_cast<const Options&>(settings));
+  std::unique_ptr<ActivitySource> make_source(const Settings& settings,
+                                              std::ostream& prompt) const override {
+    Options options = std::any_cast<const Options&>(settings);
+    if constexpr (requires { options.prompt = prompt; }) {
+      options.prompt = prompt;
+    }
+    return std::make_unique<Source>(std::move(options));
   }
 
 private:

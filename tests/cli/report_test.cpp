@@ -1,4 +1,5 @@
 #include <support/four_services.hpp>
+#include <support/screen.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -92,6 +93,40 @@ TEST_F(FourServices, ProgressIsDrawnOnATerminalAndErasedBeforeTheReport) {
 
   args.push_back("--quiet");
   EXPECT_EQ(run_plovrin_on_terminal(args).err, "");
+}
+
+TEST_F(FourServices, ProgressLeavesNothingBehindOnAnyTerminal) {
+  // Accounts named longer than a narrow terminal, and more of them than it has rows.
+  std::string config;
+  for (int copy = 0; copy < 6; ++copy) {
+    config += github_entry("name = \"a-long-account-name-number-" + std::to_string(copy) + "\"");
+  }
+  const auto file = dir.write("config.toml", config);
+  std::vector<std::string> args{"report", "--config", file.string()};
+  args.insert(args.end(), WINDOW.begin(), WINDOW.end());
+
+  for (const TerminalShape shape :
+       {TerminalShape{30, 24}, TerminalShape{50, 24}, TerminalShape{80, 4}}) {
+    SCOPED_TRACE(std::to_string(shape.columns) + "x" + std::to_string(shape.rows));
+    const RunResult run = run_plovrin_on_terminal(args, {}, shape);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    Screen screen(shape.columns, shape.rows);
+    screen.feed(run.err);
+    EXPECT_EQ(screen.wraps(), 0u) << run.err;
+    EXPECT_THAT(screen.scrollback(), ::testing::IsEmpty()) << run.err;
+    EXPECT_THAT(screen.shown(), ::testing::IsEmpty()) << run.err;
+    if (shape.rows == 4) {
+      EXPECT_THAT(run.err, HasSubstr("6 of 6 accounts done")) << run.err;
+    }
+  }
+
+  for (const char* term : {"dumb", ""}) {
+    SCOPED_TRACE(term);
+    const RunResult plain = run_plovrin_on_terminal(args, {{"TERM", term}});
+    EXPECT_EQ(plain.exit_code, 0);
+    EXPECT_THAT(plain.err, ::testing::Not(HasSubstr("\033"))) << plain.err;
+    EXPECT_THAT(plain.err, HasSubstr("a-long-account-name-number-5 (github): ")) << plain.err;
+  }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -147,7 +148,8 @@ RunResult run_plovrin_redirected(const std::string& redirection,
 }
 
 RunResult run_plovrin_on_terminal(const std::vector<std::string>& args,
-                                  const std::map<std::string, std::string>& env) {
+                                  const std::map<std::string, std::string>& env,
+                                  TerminalShape shape) {
   const TempDir home;
   const Descriptor terminal(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
   std::array<char, 128> name{};
@@ -162,6 +164,8 @@ RunResult run_plovrin_on_terminal(const std::vector<std::string>& args,
   }
   ::cfmakeraw(&mode);
   ::tcsetattr(side.get(), TCSANOW, &mode);
+  const winsize size{shape.rows, shape.columns, 0, 0};
+  ::ioctl(side.get(), TIOCSWINSZ, &size);
   std::array<int, 2> pipe_ends{};
   if (::pipe2(pipe_ends.data(), O_CLOEXEC) != 0) {
     throw system_error("cannot create a pipe");
@@ -182,7 +186,9 @@ RunResult run_plovrin_on_terminal(const std::vector<std::string>& args,
   }
   argv.push_back(nullptr);
   std::vector<std::string> lines;
-  for (const auto& [variable, value] : child_environment(home, env)) {
+  std::map<std::string, std::string> terminal_env = env;
+  terminal_env.try_emplace("TERM", "xterm");
+  for (const auto& [variable, value] : child_environment(home, terminal_env)) {
     lines.push_back(variable + "=" + value);
   }
   std::vector<char*> envp;

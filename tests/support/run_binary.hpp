@@ -39,12 +39,18 @@ RunResult run_plovrin(const std::vector<std::string>& args,
 
 // As run_plovrin, with the binary's standard output sent where the shell
 // redirection `redirection` says: ">/dev/full", or ">&-" to close it.
+struct TerminalShape {
+  unsigned short columns = 80;
+  unsigned short rows = 24;
+};
+
 // As run_plovrin, with standard input and standard error on a terminal of
-// their own (a pseudo-terminal that passes output through unchanged), as when
-// a person runs it; standard output stays a pipe. What the terminal showed is
-// in `err`.
+// their own (a pseudo-terminal of `shape` that passes output through
+// unchanged, TERM=xterm unless `env` says otherwise), as when a person runs
+// it; standard output stays a pipe. What the terminal showed is in `err`.
 RunResult run_plovrin_on_terminal(const std::vector<std::string>& args,
-                                  const std::map<std::string, std::string>& env = {});
+                                  const std::map<std::string, std::string>& env = {},
+                                  TerminalShape shape = {});
 
 RunResult run_plovrin_redirected(const std::string& redirection,
                                  const std::vector<std::string>& args,

@@ -1,4 +1,5 @@
 #include <support/run_binary.hpp>
+#include <support/screen.hpp>
 
 #include <gtest/gtest.h>
 
@@ -224,6 +225,38 @@ TEST_P(LaunchpadFirstUse, OpensTheAddressInTheBrowserOfAGraphicalSession) {
                               "&allow_permission=READ_PUBLIC&allow_permission=READ_PRIVATE";
   EXPECT_EQ(read_file(bin.path() / "opened"), address + "\n");
   EXPECT_NE(result.err.find("\n    " + address + "\n"), std::string::npos) << result.err;
+}
+
+TEST_F(LaunchpadSignIn, SignInsOfAReportKeepTheirInstructionsAboveTheProgress) {
+  lp.server.on(
+      "POST",
+      "/+access-token",
+      Reply{.body = "oauth_token=ACCTOK&oauth_token_secret=ACCSEC", .content_type = "text/plain"});
+  std::string config;
+  for (const std::string name : {"first", "second"}) {
+    config += "[[account]]\nname = \"" + name + "\"\ntype = \"launchpad\"\nuser = \"jdoe\"\n" +
+              "service-root = \"" + lp.root() + "\"\ncredentials-file = \"" +
+              (home.path() / (name + ".ini")).string() + "\"\n\n";
+  }
+  const fs::path file = home.write("config.toml", config);
+  const TerminalShape shape{200, 60};
+  const RunResult result = run_plovrin_on_terminal(
+      {"report", "--config", file.string(), "--since", "2024-03-03", "--until", "2024-03-11"},
+      environment({}),
+      shape);
+
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  Screen screen(shape.columns, shape.rows);
+  screen.feed(result.err);
+  const std::vector<std::string> shown = screen.shown();
+  const std::string address = "    " + lp.root() +
+                              "+authorize-token?oauth_token=REQTOK"
+                              "&allow_permission=READ_PUBLIC&allow_permission=READ_PRIVATE";
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), address), 2) << result.err;
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "Authorised."), 2) << result.err;
+  for (const std::string& line : shown) {
+    EXPECT_EQ(line.find("(launchpad): "), std::string::npos) << line; // the progress is erased
+  }
 }
 
 // Stored credentials that the service refuses on the first request.
