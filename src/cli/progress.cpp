@@ -24,12 +24,12 @@ constexpr std::string_view CLEAR_BELOW = "\r\033[J";
 
 Progress::Progress(std::ostream& terminal,
                    ProgressStyle style,
-                   std::vector<Line> lines,
+                   const std::vector<Line>& lines,
                    std::function<std::chrono::steady_clock::time_point()> stopwatch,
                    std::function<system::TerminalSize()> size)
     : terminal_(terminal), style_(style), stopwatch_(std::move(stopwatch)), size_(std::move(size)),
       start_(stopwatch_()) {
-  for (auto& line : lines) {
+  for (const Line& line : lines) {
     // Names come from the config file.
     statuses_.push_back(
         Status{Line{util::message_line(line.name), util::message_line(line.service)}});

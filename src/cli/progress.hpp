@@ -32,7 +32,7 @@ public:
   Progress(
       std::ostream& terminal,
       ProgressStyle style,
-      std::vector<Line> lines,
+      const std::vector<Line>& lines,
       std::function<std::chrono::steady_clock::time_point()> stopwatch,
       std::function<system::TerminalSize()> size = [] { return system::TerminalSize{}; });
 

@@ -145,7 +145,7 @@ int run_report(const ReportRequest& request, const RunContext& context) {
   }
   Progress progress(context.err,
                     progress_style(context, request.quiet),
-                    std::move(lines),
+                    lines,
                     context.stopwatch,
                     context.err_size);
   // A sign-in's instructions are kept above the status lines.
