@@ -8,6 +8,7 @@
 #include <net/request_observer.hpp>
 #include <report/render_run.hpp>
 #include <util/config_directory.hpp>
+#include <util/terminal_text.hpp>
 
 #include <algorithm>
 #include <ostream>
@@ -58,6 +59,15 @@ void take_command_line_choices(sources::Account& account, const ReportRequest& r
   }
 }
 
+// Which account a report is, as the report shows it: a name that is not only
+// the account's type is shown in the header, cleaned as any text from the
+// file that reaches the terminal.
+report::AccountOrigin origin_of(const sources::Account& account) {
+  return {util::message_line(account.name),
+          account.service->address(account.settings),
+          account.name != account.service->command()};
+}
+
 } // namespace
 
 std::optional<std::filesystem::path> default_config_path(const system::Environment& env) {
@@ -98,7 +108,8 @@ int run_report(const ReportRequest& request, const RunContext& context) {
       format = config.format;
     }
   } catch (const config::ConfigError& failure) {
-    context.err << "error: " << failure.what();
+    // The message quotes the file's own text: one line, of a readable length.
+    context.err << util::message_line("error: " + std::string(failure.what()));
     std::error_code ignored;
     if (!request.config && !std::filesystem::exists(file, ignored)) {
       // Most likely a first run.
@@ -120,7 +131,7 @@ int run_report(const ReportRequest& request, const RunContext& context) {
                             : window);
     }
   } catch (const UnknownPeriod& failure) {
-    context.err << "error: unknown period '" << failure.name() << "'\n";
+    context.err << util::message_line("error: " + std::string(failure.what())) << '\n';
     return 2;
   } catch (const PeriodError& failure) {
     context.err << "error: " << failure.what() << '\n';
@@ -137,6 +148,9 @@ int run_report(const ReportRequest& request, const RunContext& context) {
 
   // Each thread writes only its own slot; the reports are read after join.
   std::vector<report::AccountReport> reports(accounts.size());
+  for (std::size_t index = 0; index < accounts.size(); ++index) {
+    reports[index].origin = origin_of(accounts[index].account);
+  }
   {
     std::vector<std::jthread> threads;
     for (std::size_t index = 0; index < accounts.size(); ++index) {
@@ -145,7 +159,8 @@ int run_report(const ReportRequest& request, const RunContext& context) {
             [&progress, index] { progress.request_done(index); });
         const AccountOutcome outcome =
             run_account(config::account_with_token(accounts[index], context.env), windows[index]);
-        reports[index] = {outcome.report, outcome.error};
+        reports[index].report = outcome.report;
+        reports[index].error = outcome.error;
         progress.finished(index, outcome.error.has_value());
       });
     }

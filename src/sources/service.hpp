@@ -98,6 +98,9 @@ public:
                          const ConfiguredToken& token,
                          const system::Environment& env) const = 0;
   virtual std::unique_ptr<ActivitySource> make_source(const Settings& settings) const = 0;
+  // The address of the service an account of `settings` asks (its instance
+  // or API root); empty when the service names none.
+  virtual std::string address(const Settings& settings) const = 0;
 };
 
 // The services a run knows, in sub-command order.
