@@ -7,10 +7,11 @@ namespace plovrin::cli {
 namespace {
 
 // The account's report: its service, user and window, and what was found.
+// The user, as given, is cleaned for the header as the service's texts are.
 ActivityReport report_of(const sources::Account& account, const Window& window, Findings found) {
   filter_sections(found.sections, account.filter);
   return ActivityReport{account.service->source_name(),
-                        util::joined(account.users, ", "),
+                        util::message_line(util::joined(account.users, ", ")),
                         window.since,
                         window.until,
                         window.zone,
@@ -32,7 +33,7 @@ run_account(const sources::Account& account, const Window& window, std::ostream&
   try {
     source = account.service->make_source(account.settings, prompt);
   } catch (const std::exception& failure) {
-    return failed(account, window, "error: " + std::string(failure.what()), 1);
+    return failed(account, window, util::message_line("error: " + std::string(failure.what())), 1);
   }
   try {
     return AccountOutcome{

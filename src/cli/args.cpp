@@ -148,12 +148,14 @@ void add_service(CLI::App& app,
 }
 
 void build(CLI::App& app, Options& options, const sources::ServiceList& services) {
-  app.description("Summarize a user's activity for last week (or a custom range).");
+  app.description("Summarize a user's activity over the last seven days and today (or a named "
+                  "period, or a custom range).");
   app.require_subcommand(1);
+  // The everyday command comes first.
+  add_report_command(app, options.report);
   for (std::size_t index = 0; index < services.size(); ++index) {
     add_service(app, options, *services[index], options.settings[index]);
   }
-  add_report_command(app, options.report);
   CLI::App& report = *app.get_subcommand(REPORT_COMMAND);
   add_sections_option(
       report, options.report.sections, sources::section_names(services), options.value_problem);
@@ -264,6 +266,22 @@ void add_completion_option(CLI::App& app, std::optional<std::string>& shell) {
       ->group("");
 }
 
+// Ends the program's own help; set once every command is declared, as each
+// command takes the footer it finds when it is made.
+void add_examples(CLI::App& app) {
+  app.footer("Examples:\n"
+             "  plovrin report                         Every configured account, the last seven "
+             "days and today.\n"
+             "  plovrin report --period last-week      The same for last week (Monday to Sunday).\n"
+             "  plovrin github octocat --format json   One GitHub user, as JSON for scripts.");
+}
+
+// The program's own help: its commands and the examples.
+std::string overview(const CLI::App& app) {
+  // Not app.help(): once a sub-command is chosen, that describes the sub-command.
+  return app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal);
+}
+
 // A usage error: the usage line of `command` (or of the program) and the message.
 ParseOutcome usage_error(const CLI::App& app,
                          const CLI::App* command,
@@ -301,6 +319,7 @@ ParseOutcome parse_args(int argc,
   CLI::App* help = add_conventions(app, help_topic);
   std::optional<std::string> completion_shell;
   add_completion_option(app, completion_shell);
+  add_examples(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -314,6 +333,11 @@ ParseOutcome parse_args(int argc,
     // What is left of the successful ends: --completion.
     return write_completion(app, *completion_shell, out, err);
   } catch (const CLI::ParseError& failure) {
+    if (argc <= 1) {
+      // Nothing asked for: what there is to ask, where a usage error goes.
+      err << overview(app);
+      return ParseOutcome{std::nullopt, std::nullopt, 2};
+    }
     const auto parsed = app.get_subcommands();
     const CLI::App* command = parsed.empty() ? nullptr : parsed.front();
     return usage_error(app, command, problem(app, command, failure), err);
@@ -324,8 +348,7 @@ ParseOutcome parse_args(int argc,
       return ParseOutcome{std::nullopt, std::nullopt, 0};
     }
     if (!help_topic) {
-      // Not app.help(): that describes the chosen sub-command, `help` itself.
-      out << app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal);
+      out << overview(app);
       return ParseOutcome{std::nullopt, std::nullopt, 0};
     }
     for (const CLI::App* topic : app.get_subcommands({})) {
@@ -340,6 +363,11 @@ ParseOutcome parse_args(int argc,
   const CLI::App* command = app.get_subcommands().front();
   if (options.value_problem) {
     return usage_error(app, command, *options.value_problem, err);
+  }
+  // A lone bound is a mistake in the command line itself, whatever the day.
+  if (const auto lone = lone_bound_problem(
+          command->get_name() == REPORT_COMMAND ? options.report.period : options.period)) {
+    return usage_error(app, command, *lone, err);
   }
   if (command->get_name() == REPORT_COMMAND) {
     return ParseOutcome{std::nullopt, options.report, 0};

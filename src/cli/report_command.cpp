@@ -9,6 +9,7 @@
 #include <net/request_observer.hpp>
 #include <report/render_run.hpp>
 #include <util/config_directory.hpp>
+#include <util/terminal_text.hpp>
 
 #include <algorithm>
 #include <deque>
@@ -69,6 +70,15 @@ ProgressStyle progress_style(const RunContext& context, bool quiet) {
   return !term || term->empty() || *term == "dumb" ? ProgressStyle::plain : ProgressStyle::live;
 }
 
+// Which account a report is, as the report shows it: a name that is not only
+// the account's type is shown in the header, cleaned as any text from the
+// file that reaches the terminal.
+report::AccountOrigin origin_of(const sources::Account& account) {
+  return {util::message_line(account.name),
+          account.service->address(account.settings),
+          account.name != account.service->command()};
+}
+
 } // namespace
 
 std::optional<std::filesystem::path> default_config_path(const system::Environment& env) {
@@ -109,7 +119,8 @@ int run_report(const ReportRequest& request, const RunContext& context) {
       format = config.format;
     }
   } catch (const config::ConfigError& failure) {
-    context.err << "error: " << failure.what();
+    // The message quotes the file's own text: one line, of a readable length.
+    context.err << util::message_line("error: " + std::string(failure.what()));
     std::error_code ignored;
     if (!request.config && !std::filesystem::exists(file, ignored)) {
       // Most likely a first run.
@@ -131,7 +142,7 @@ int run_report(const ReportRequest& request, const RunContext& context) {
                             : window);
     }
   } catch (const UnknownPeriod& failure) {
-    context.err << "error: unknown period '" << failure.name() << "'\n";
+    context.err << util::message_line("error: " + std::string(failure.what())) << '\n';
     return 2;
   } catch (const PeriodError& failure) {
     context.err << "error: " << failure.what() << '\n';
@@ -156,6 +167,9 @@ int run_report(const ReportRequest& request, const RunContext& context) {
 
   // Each thread writes only its own slot; the reports are read after join.
   std::vector<report::AccountReport> reports(accounts.size());
+  for (std::size_t index = 0; index < accounts.size(); ++index) {
+    reports[index].origin = origin_of(accounts[index].account);
+  }
   {
     std::vector<std::jthread> threads;
     for (std::size_t index = 0; index < accounts.size(); ++index) {
@@ -166,7 +180,8 @@ int run_report(const ReportRequest& request, const RunContext& context) {
             run_account(config::account_with_token(accounts[index], context.env),
                         windows[index],
                         prompts[index]);
-        reports[index] = {outcome.report, outcome.error};
+        reports[index].report = outcome.report;
+        reports[index].error = outcome.error;
         progress.finished(index, outcome.error.has_value());
       });
     }

@@ -1,5 +1,6 @@
 #include <config/config_file.hpp>
 #include <model/period.hpp>
+#include <util/closest_name.hpp>
 #include <util/text.hpp>
 #include <util/web_address.hpp>
 
@@ -36,7 +37,9 @@ public:
       if (key.str() == "defaults") {
         read_defaults(node, config);
       } else if (key.str() != "account") {
-        fail(key.source(), "unknown key '" + std::string(key.str()) + "'");
+        const std::string name(key.str());
+        fail(key.source(),
+             "unknown key '" + name + "'" + util::did_you_mean(name, {"defaults", "account"}));
       }
     }
     const toml::node* accounts = root.get("account");
@@ -100,8 +103,8 @@ private:
         const std::string name = text(value, "period");
         try {
           config.period = read_named_period(name);
-        } catch (const UnknownPeriod&) {
-          fail(value.source(), "unknown period '" + name + "'");
+        } catch (const UnknownPeriod& failure) {
+          fail(value.source(), failure.what());
         }
       } else if (key.str() == "format") {
         const std::string name = text(value, "format");
@@ -118,7 +121,16 @@ private:
       } else if (key.str() == "exclude") {
         config.filter.exclude = patterns(value, "exclude");
       } else {
-        fail(key.source(), "unknown key 'defaults." + std::string(key.str()) + "'");
+        const std::string name = "defaults." + std::string(key.str());
+        fail(key.source(),
+             "unknown key '" + name + "'" +
+                 util::did_you_mean(name,
+                                    {"defaults.period",
+                                     "defaults.format",
+                                     "defaults.sections",
+                                     "defaults.timezone",
+                                     "defaults.include",
+                                     "defaults.exclude"}));
       }
     }
   }
@@ -251,7 +263,9 @@ private:
         return option.name == name && option.details.place == sources::OptionPlace::Everywhere;
       });
       if (!known) {
-        fail(key.source(), "unknown key '" + name + "' in a " + service.command() + " account");
+        fail(key.source(),
+             "unknown key '" + name + "' in a " + service.command() + " account" +
+                 util::did_you_mean(name, account_keys(service)));
       }
       KeySetter setter(*this, name, node);
       service.visit(settings, setter);
@@ -259,6 +273,21 @@ private:
     configured.account.service = &service;
     configured.account.settings = std::move(settings);
     return configured;
+  }
+
+  // Every key an account of `service` takes.
+  static std::vector<std::string> account_keys(const sources::Service& service) {
+    std::vector<std::string> keys{
+        "type", "user", "name", "sections", "timezone", "include", "exclude"};
+    if (service.takes_token()) {
+      keys.insert(keys.end(), {"token-env", "token-command"});
+    }
+    for (const sources::OptionInfo& option : service.options()) {
+      if (option.details.place == sources::OptionPlace::Everywhere) {
+        keys.push_back(option.name);
+      }
+    }
+    return keys;
   }
 
   // The text of an option's key, checked as the option's kind asks.
@@ -324,6 +353,10 @@ private:
     if (const toml::node* given = table.get("name")) {
       name = text(*given, "name");
       name_place = given->source();
+      // An empty name could not be chosen on the command line.
+      if (name.empty()) {
+        fail(name_place, "name must not be empty");
+      }
     }
     if (!names_.insert(name).second) {
       fail(name_place, "duplicate account name '" + name + "'");

@@ -116,8 +116,13 @@ std::optional<NamedPeriod> written_period(std::string_view text) {
     const sys_days first = first_iso_monday(*year_number);
     // A year has 52 or 53 ISO weeks: as many as fit before the next year's first.
     const auto weeks_in_year = (first_iso_monday(*year_number + 1) - first).count() / 7;
-    if (!week || *week < 1 || *week > weeks_in_year) {
+    if (!week || *week < 1) {
       return std::nullopt;
+    }
+    if (*week > weeks_in_year) {
+      // A week the year lacks: the year's count is what the person missed.
+      throw UnknownPeriod(std::string(text.substr(0, 4)) + " has " + std::to_string(weeks_in_year) +
+                          " ISO weeks");
     }
     return NamedPeriod{CalendarUnit::week, first + weeks{*week - 1}};
   }
@@ -135,11 +140,9 @@ NamedPeriod read_named_period(std::string_view text) {
   if (const std::optional<NamedPeriod> written = written_period(text)) {
     return *written;
   }
-  throw UnknownPeriod(
-      std::string(text),
-      "unknown period " + util::quoted(text) +
-          ": use today, yesterday, {this,last}-{week,month,quarter,year}, or a year, "
-          "quarter, month or ISO week such as 2024, 2024-Q1, 2024-03, 2024-W05");
+  throw UnknownPeriod("unknown period " + util::quoted(text) +
+                      ": use today, yesterday, {this,last}-{week,month,quarter,year}, or a year, "
+                      "quarter, month or ISO week such as 2024, 2024-Q1, 2024-03, 2024-W05");
 }
 
 std::vector<std::string_view> period_words() {

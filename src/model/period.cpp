@@ -25,6 +25,20 @@ OptionalDateTime parse_window_bound(const std::optional<std::string>& value,
                     ": use YYYY-MM-DD or YYYY-MM-DDTHH:MM[:SS][±HH:MM].");
 }
 
+namespace {
+
+bool given(const std::optional<std::string>& value) { return value && !value->empty(); }
+
+} // namespace
+
+std::optional<std::string> lone_bound_problem(const PeriodOptions& asked) {
+  if (given(asked.since) == given(asked.until)) {
+    return std::nullopt;
+  }
+  return "--since and --until must be given together: a window needs both its start and its end "
+         "(or use --period).";
+}
+
 Window last_week_window(system_clock::time_point now, const TimeZone& zone) {
   const DateTime today = start_of_day(zone.wall_time(floor<microseconds>(now)));
   return Window{zone.instant_of(today - days{7}), zone.instant_of(today + days{1}), zone};
@@ -34,9 +48,6 @@ Window settle_window(const PeriodOptions& asked,
                      const std::optional<NamedPeriod>& default_period,
                      system_clock::time_point now,
                      const TimeZone& zone) {
-  const auto given = [](const std::optional<std::string>& value) {
-    return value && !value->empty();
-  };
   const bool bounds_given = given(asked.since) || given(asked.until);
   if (asked.period) {
     if (bounds_given) {
@@ -51,12 +62,11 @@ Window settle_window(const PeriodOptions& asked,
   if (!bounds_given) {
     return last_week_window(now, zone);
   }
+  if (const auto problem = lone_bound_problem(asked)) {
+    throw PeriodError(*problem);
+  }
   const OptionalDateTime since = parse_window_bound(asked.since, "--since", zone);
   const OptionalDateTime until = parse_window_bound(asked.until, "--until", zone);
-  if (!since || !until) {
-    throw PeriodError("--since and --until must be given together: a window needs both its "
-                      "start and its end (or use --period).");
-  }
   if (*since >= *until) {
     throw PeriodError("--since must be earlier than --until.");
   }

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <optional>
 #include <string>
-#include <utility>
 
 namespace plovrin {
 
@@ -17,16 +16,11 @@ public:
   explicit PeriodError(const std::string& message) : Failure("PeriodError", message) {}
 };
 
-// A text that names no period; `message` lists the forms that do.
+// A text that names no period; `message` lists the forms that do, or says
+// why the one it almost names is none (a week the year lacks).
 class UnknownPeriod : public PeriodError {
 public:
-  UnknownPeriod(std::string name, const std::string& message)
-      : PeriodError(message), name_(std::move(name)) {}
-
-  const std::string& name() const noexcept { return name_; }
-
-private:
-  std::string name_;
+  explicit UnknownPeriod(const std::string& message) : PeriodError(message) {}
 };
 
 // The window as asked for: --since and --until, or --period, each absent,
@@ -45,6 +39,11 @@ struct PeriodOptions {
 OptionalDateTime parse_window_bound(const std::optional<std::string>& value,
                                     const std::string& option,
                                     const TimeZone& zone);
+
+// What keeps the window options from making any window, whatever the day:
+// one of --since and --until without the other (an empty one counts as not
+// given). Nothing when they are not so.
+std::optional<std::string> lone_bound_problem(const PeriodOptions& asked);
 
 // The seven days before the day of `now` in `zone`, plus that whole day.
 Window last_week_window(std::chrono::system_clock::time_point now, const TimeZone& zone);

@@ -60,15 +60,22 @@ json report_json(const AccountReport& account, const Window& window) {
     }
     sections.push_back({{"title", section.title}, {"entries", std::move(entries)}});
   }
-  json object{
-      {"service", report.source},
-      {"user", report.username},
-      {"sections", std::move(sections)},
-      {"warnings", report.warnings},
-  };
+  json object;
+  // Which account of the run it is comes first, where there are several.
+  if (account.origin) {
+    object["account"] = account.origin->name;
+  }
+  object["service"] = report.source;
+  if (account.origin && !account.origin->url.empty()) {
+    object["url"] = account.origin->url;
+  }
+  object["user"] = report.username;
+  object["sections"] = std::move(sections);
+  object["warnings"] = report.warnings;
   if (report.note && !report.note->empty()) {
     object["note"] = *report.note;
   }
+
   // An account whose days are those of another zone has a window of its own.
   if (report.since != window.since || report.until != window.until) {
     object["since"] = instant(report.since);

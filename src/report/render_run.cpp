@@ -6,9 +6,13 @@ namespace plovrin::report {
 namespace {
 
 // The report as the layouts for people show it: an account that failed
-// keeps its header, and its error stands under the warnings.
+// keeps its header, and its error stands under the warnings; a named
+// account's header says "{name} ({service})" where the service stood.
 ActivityReport shown_report(const AccountReport& account) {
   ActivityReport report = account.report;
+  if (account.origin && account.origin->in_header) {
+    report.source = account.origin->name + " (" + report.source + ")";
+  }
   if (account.error) {
     report.warnings.push_back(*account.error);
   }

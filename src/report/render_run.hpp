@@ -17,7 +17,8 @@ render_run(OutputFormat format, const Window& window, const std::vector<AccountR
 
 // The run as a layout for people shows it, `layout` writing each report: the
 // reports in order, an empty line between two, a failed account's error
-// under its warnings.
+// under its warnings, the name of an account whose origin is shown in its
+// header before the service.
 std::string reports_in_turn(const std::vector<AccountReport>& accounts,
                             std::string (*layout)(const ActivityReport&));
 

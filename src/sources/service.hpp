@@ -102,6 +102,9 @@ public:
   // first sign-in) writes to them.
   virtual std::unique_ptr<ActivitySource> make_source(const Settings& settings,
                                                       std::ostream& prompt) const = 0;
+  // The address of the service an account of `settings` asks (its instance
+  // or API root); empty when the service names none.
+  virtual std::string address(const Settings& settings) const = 0;
 };
 
 // The services a run knows, in sub-command order.

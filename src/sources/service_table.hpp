@@ -55,7 +55,8 @@ private:
 
 // What a service declares about itself: its sub-command, the source name its
 // report header shows, its help, its options in help order, how it takes a
-// token (nothing: it takes none), and its sections in report order.
+// token (nothing: it takes none), its sections in report order, and the
+// address its options make (nothing: it names none).
 template <class Options> struct ServiceTable {
   std::string command;
   std::string source_name;
@@ -67,6 +68,7 @@ template <class Options> struct ServiceTable {
   std::vector<SectionInfo> sections;
   // Whether a report may be of several users at once (a person's addresses).
   bool several_users = false;
+  std::string (*address)(const Options&) = nullptr;
 };
 
 // A service made from its table and the source it builds from `Options`.
@@ -120,6 +122,10 @@ public:
       options.prompt = prompt;
     }
     return std::make_unique<Source>(std::move(options));
+  }
+
+  std::string address(const Settings& settings) const override {
+    return table_.address ? table_.address(std::any_cast<const Options&>(settings)) : std::string();
   }
 
 private:

@@ -32,6 +32,11 @@ std::optional<std::string> closest_name(std::string_view word,
   std::optional<std::string> best;
   std::size_t best_distance = 3;
   for (const std::string& candidate : candidates) {
+    // At least as many edits as the lengths differ: a long word (a key of a
+    // megabyte) is not measured against every short name.
+    if (word.size() > candidate.size() + 2 || candidate.size() > word.size() + 2) {
+      continue;
+    }
     const std::size_t distance = edit_distance(word, candidate);
     if (distance > 0 && distance < best_distance && 2 * distance < candidate.size()) {
       best = candidate;
@@ -41,14 +46,15 @@ std::optional<std::string> closest_name(std::string_view word,
   return best;
 }
 
+std::string did_you_mean(const std::string& name, const std::vector<std::string>& known) {
+  const auto close = closest_name(name, known);
+  return close ? " (did you mean " + util::quoted(*close) + "?)" : std::string();
+}
+
 std::string unknown_name(const std::string& what,
                          const std::string& name,
                          const std::vector<std::string>& known) {
-  std::string message = "unknown " + what + " " + util::quoted(name);
-  if (const auto close = closest_name(name, known)) {
-    message += " (did you mean " + util::quoted(*close) + "?)";
-  }
-  return message;
+  return "unknown " + what + " " + util::quoted(name) + did_you_mean(name, known);
 }
 
 } // namespace plovrin::util

@@ -18,6 +18,10 @@ std::size_t edit_distance(std::string_view a, std::string_view b);
 std::optional<std::string> closest_name(std::string_view word,
                                         const std::vector<std::string>& candidates);
 
+// " (did you mean 'github'?)", naming the closest of `known` to `name`; empty
+// when none is close.
+std::string did_you_mean(const std::string& name, const std::vector<std::string>& known);
+
 // "unknown command 'gihub' (did you mean 'github'?)": a name that is none of
 // `known`, with the closest of them when one is close.
 std::string unknown_name(const std::string& what,

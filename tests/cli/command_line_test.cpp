@@ -9,6 +9,7 @@ namespace {
 
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 TEST(CommandLine, TopLevelHelpListsSubcommandsInOrder) {
@@ -18,8 +19,12 @@ TEST(CommandLine, TopLevelHelpListsSubcommandsInOrder) {
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_THAT(result.out,
-                HasSubstr("Summarize a user's activity for last week (or a custom range)."));
+                StartsWith("Summarize a user's activity over the last seven days and today (or a "
+                           "named period, or a custom range).\n"));
+    // The everyday command first, then each service.
+    const auto report = result.out.find("Every account of the config file");
     const auto launchpad = result.out.find("Launchpad activity.");
+    EXPECT_LT(report, launchpad);
     const auto github = result.out.find("GitHub activity.");
     const auto gitlab = result.out.find(
         "GitLab activity (gitlab.com or any self-hosted instance, e.g. Debian Salsa).");
@@ -28,7 +33,25 @@ TEST(CommandLine, TopLevelHelpListsSubcommandsInOrder) {
     EXPECT_LT(launchpad, github);
     EXPECT_LT(github, gitlab);
     EXPECT_LT(gitlab, bts);
+    EXPECT_THAT(result.out,
+                EndsWith("\nExamples:\n"
+                         "  plovrin report                         Every configured account, the "
+                         "last seven days and today.\n"
+                         "  plovrin report --period last-week      The same for last week (Monday "
+                         "to Sunday).\n"
+                         "  plovrin github octocat --format json   One GitHub user, as JSON for "
+                         "scripts.\n"));
   }
+  // The examples end the program's help alone.
+  EXPECT_THAT(run_plovrin({"github", "--help"}).out, Not(HasSubstr("Examples:")));
+}
+
+TEST(CommandLine, NoArgumentsAtAllPrintTheHelpAsAUsageError) {
+  const RunResult bare = run_plovrin({});
+  EXPECT_EQ(bare.exit_code, 2);
+  EXPECT_EQ(bare.out, "");
+  EXPECT_EQ(bare.err, run_plovrin({"--help"}).out);
+  EXPECT_THAT(bare.err, HasSubstr("Subcommands:\n"));
 }
 
 TEST(CommandLine, SubcommandHelpShowsEveryOptionText) {
@@ -80,7 +103,6 @@ TEST(CommandLine, SubcommandHelpShowsEveryOptionText) {
 
 TEST(CommandLine, UsageErrorsExitTwoWithUsageAndErrorLines) {
   const std::vector<std::vector<std::string>> cases{
-      {},
       {"sourceforge", "alice"},
       {"bts"},
       {"github", "alice", "--colour"},
@@ -111,17 +133,43 @@ TEST(CommandLine, EmptyUserNameIsAUsageErrorOfEverySourceCommand) {
   }
 }
 
+TEST(CommandLine, ALoneBoundIsAUsageError) {
+  const std::vector<std::vector<std::string>> windows{
+      {"--since", "2024-01-01"},
+      {"--until", "2024-01-08"},
+      {"--since", "2024-01-01", "--until", ""},
+      {"--since", "", "--until", "2024-01-08"},
+      {"--since", "last week"},
+  };
+  const std::vector<std::vector<std::string>> commands{
+      {"github", "alice"},
+      {"bts", "alice@example.org"},
+      {"report", "--config", "/nonexistent/config.toml"},
+  };
+  for (const auto& window : windows) {
+    for (const auto& command : commands) {
+      std::vector<std::string> args = command;
+      args.insert(args.end(), window.begin(), window.end());
+      SCOPED_TRACE(::testing::PrintToString(args));
+      const RunResult result = run_plovrin(args);
+      EXPECT_EQ(result.exit_code, 2);
+      EXPECT_EQ(result.out, "");
+      EXPECT_THAT(result.err, StartsWith("usage: plovrin " + command.front() + " [-h]"));
+      EXPECT_THAT(result.err,
+                  EndsWith("\nplovrin " + command.front() +
+                           ": error: --since and --until must be given together: a window needs "
+                           "both its start and its end (or use --period).\n"));
+      EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2);
+    }
+  }
+}
+
 TEST(CommandLine, InconsistentWindowExitsOne) {
-  const std::string together = "error: --since and --until must be given together: a window "
-                               "needs both its start and its end (or use --period).\n";
   const std::string order = "error: --since must be earlier than --until.\n";
   const struct {
     std::vector<std::string> window;
     std::string message;
   } cases[] = {
-      {{"--since", "2024-01-01"}, together},
-      {{"--until", "2024-01-08"}, together},
-      {{"--since", "2024-01-01", "--until", ""}, together},
       {{"--since", "2024-01-08", "--until", "2024-01-08"}, order},
       {{"--since", "2024-01-09", "--until", "2024-01-08"}, order},
       {{"--since", "2024-01-01T02:00:00+02:00", "--until", "2024-01-01T00:00:00Z"}, order},
@@ -170,7 +218,7 @@ TEST(CommandLine, HelpCommandPrintsTheSameHelpAsTheHelpOption) {
 }
 
 TEST(CommandLine, MisspeltNamesAreNamedWithTheCloseMatch) {
-  const std::string top = "usage: plovrin [-h] {launchpad,github,gitlab,bts,report} ...\n";
+  const std::string top = "usage: plovrin [-h] {report,launchpad,github,gitlab,bts} ...\n";
   const struct {
     std::vector<std::string> args;
     std::string usage_start;
@@ -219,7 +267,7 @@ TEST(CommandLine, PeriodWithBoundsOrUnknownIsAUsageError) {
     std::string error;
   } cases[] = {
       {{"--period", "fortnight"}, unknown},
-      {{"--period", "2021-W53"}, "--period: unknown period '2021-W53': use"},
+      {{"--period", "2021-W53"}, "--period: 2021 has 52 ISO weeks\n"},
       {{"--period", "last-week", "--since", "2024-01-01"}, "--since excludes --period"},
       {{"--until", "2024-01-08", "--period", "2024"}, "--until excludes --period"},
   };

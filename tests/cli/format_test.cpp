@@ -81,13 +81,16 @@ TEST_F(OutputFormats, ReportWithAFailedAccountInEachFormat) {
   EXPECT_EQ(failed.at("sections"), json::array());
   EXPECT_EQ(failed.at("warnings"), json::array());
   EXPECT_EQ(document["reports"][0],
-            json::parse(single("github", "", format_args("json")).out)["reports"][0]);
+            json::parse(as_account_json(single("github", "", format_args("json")).out,
+                                        "github",
+                                        github.url() + "/"))["reports"][0]);
 
   const RunResult as_markdown = report(all_entries("nobody"), format_args("markdown"));
   EXPECT_EQ(as_markdown.exit_code, 1);
   EXPECT_EQ(as_markdown.err, text.err);
   const std::string github_part = single("github", "", format_args("markdown")).out;
-  const std::string gitlab_part = single("gitlab", "", format_args("markdown")).out;
+  const std::string gitlab_part =
+      as_named_account(single("gitlab", "", format_args("markdown")).out, "gitlab", "salsa");
   const std::string bts_part = single("bts", "", format_args("markdown")).out;
   EXPECT_THAT(as_markdown.out,
               StartsWith(github_part + "\n" + gitlab_part + "\n## launchpad — nobody\n"));
@@ -103,7 +106,8 @@ TEST_F(OutputFormats, ReportWithAFailedAccountInEachFormat) {
 
 TEST_F(OutputFormats, ConfigFormatAppliesAndTheCommandLineWins) {
   const std::string markdown = single("bts", "", format_args("markdown")).out;
-  const std::string json_text = single("bts", "", format_args("json")).out;
+  const std::string json_text =
+      as_account_json(single("bts", "", format_args("json")).out, "bts", "https://bugs.debian.org");
   const std::string text = single("bts").out;
   ASSERT_NE(markdown, text);
   const struct {

@@ -3,6 +3,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <iterator>
 
 namespace plovrin::testing {
 namespace {
@@ -13,10 +16,12 @@ TEST_F(FourServices, ReportJoinsTheSingleReportsInFileOrder) {
   const RunResult combined = report(all_entries());
 
   std::string expected;
-  for (const char* service : {"github", "gitlab", "launchpad", "bts"}) {
+  for (const std::string service : {"github", "gitlab", "launchpad", "bts"}) {
     const RunResult alone = single(service);
     ASSERT_EQ(alone.exit_code, 0) << service << alone.err;
-    expected += (expected.empty() ? "" : "\n") + alone.out;
+    // The GitLab account is called "salsa", which its header says.
+    expected += (expected.empty() ? "" : "\n") +
+                (service == "gitlab" ? as_named_account(alone.out, service, "salsa") : alone.out);
   }
   EXPECT_EQ(combined.exit_code, 0);
   EXPECT_EQ(combined.err, ""); // not a terminal: no progress drawn
@@ -29,7 +34,8 @@ TEST_F(FourServices, NamedAccountsAloneAreRun) {
   EXPECT_TRUE(github.requests().empty());
   EXPECT_TRUE(launchpad.server.requests().empty());
   EXPECT_EQ(combined.exit_code, 0);
-  EXPECT_EQ(combined.out, single("gitlab").out + "\n" + single("bts").out);
+  EXPECT_EQ(combined.out,
+            as_named_account(single("gitlab").out, "gitlab", "salsa") + "\n" + single("bts").out);
 }
 
 TEST_F(FourServices, UnknownAccountNameIsRefusedBeforeAnyRequest) {
@@ -56,8 +62,9 @@ TEST_F(FourServices, UnknownPersonGivesAnErrorBlockAndTheOthersStay) {
                                   lost.err;
   EXPECT_EQ(combined.exit_code, 1);
   EXPECT_EQ(combined.out,
-            single("github").out + "\n" + single("gitlab").out + "\n" + error_block + "\n" +
-                single("bts").out);
+            single("github").out + "\n" +
+                as_named_account(single("gitlab").out, "gitlab", "salsa") + "\n" + error_block +
+                "\n" + single("bts").out);
 }
 
 TEST_F(FourServices, PeriodThatCannotBeUsedIsAUsageError) {
@@ -67,11 +74,79 @@ TEST_F(FourServices, PeriodThatCannotBeUsedIsAUsageError) {
   EXPECT_EQ(both.exit_code, 2);
   EXPECT_THAT(both.err, ::testing::StartsWith("usage: plovrin report "));
 
-  const RunResult unknown =
-      run_plovrin({"report", "--config", file.string(), "--period", "fortnight"});
-  EXPECT_EQ(unknown.exit_code, 2);
-  EXPECT_EQ(unknown.err, "error: unknown period 'fortnight'\n");
+  const struct {
+    const char* period;
+    std::string err;
+  } cases[] = {
+      {"fortnight",
+       "error: unknown period 'fortnight': use today, yesterday, "
+       "{this,last}-{week,month,quarter,year}, or a year, quarter, month or ISO week such as "
+       "2024, 2024-Q1, 2024-03, 2024-W05\n"},
+      {"2024-W53", "error: 2024 has 52 ISO weeks\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.period);
+    const RunResult unknown =
+        run_plovrin({"report", "--config", file.string(), "--period", c.period});
+    EXPECT_EQ(unknown.exit_code, 2);
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_EQ(unknown.err, c.err);
+  }
   EXPECT_EQ(requests_seen(), 0u);
+}
+
+TEST_F(FourServices, AccountsOfOneServiceAndPersonAreToldApart) {
+  // The same person on two instances (one loopback stand-in here); the
+  // unnamed account is called by its type, which the header already says.
+  const std::string config = "[[account]]\ntype = \"gitlab\"\nuser = \"alice\"\nurl = \"" +
+                             gitlab.url() + "/\"\n\n" + gitlab_entry();
+  const RunResult text = report(config);
+  const std::string alone = single("gitlab").out;
+  ASSERT_THAT(alone, ::testing::StartsWith("Activity report — gitlab / ~alice\n"));
+  EXPECT_EQ(text.exit_code, 0) << text.err;
+  EXPECT_EQ(text.out, alone + "\n" + as_named_account(alone, "gitlab", "salsa"));
+  EXPECT_THAT(text.out, HasSubstr("\nActivity report — salsa (gitlab) / ~alice\n"));
+
+  const RunResult markdown = report(config, {"--format", "markdown"});
+  EXPECT_EQ(markdown.exit_code, 0) << markdown.err;
+  EXPECT_THAT(markdown.out, ::testing::StartsWith("## gitlab — alice\n"));
+  EXPECT_THAT(markdown.out, HasSubstr("\n## salsa (gitlab) — alice\n"));
+}
+
+TEST_F(FourServices, JsonReportsNameTheirAccountAndTheAddressItAsks) {
+  const RunResult run = report(all_entries(), {"--format", "json"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const nlohmann::json reports = nlohmann::json::parse(run.out).at("reports");
+  const struct {
+    const char* account;
+    std::string url;
+  } expected[] = {
+      {"github", github.url() + "/"},
+      {"salsa", gitlab.url()},
+      {"launchpad", launchpad.root()},
+      {"bts", "https://bugs.debian.org"},
+  };
+  ASSERT_EQ(reports.size(), std::size(expected));
+  for (std::size_t index = 0; index < reports.size(); ++index) {
+    SCOPED_TRACE(expected[index].account);
+    EXPECT_EQ(reports[index].at("account"), expected[index].account);
+    EXPECT_EQ(reports[index].at("url"), expected[index].url);
+  }
+  // A sub-command's document stays as it was: one report, no account.
+  const nlohmann::json alone =
+      nlohmann::json::parse(single("gitlab", "", {"--format", "json"}).out).at("reports").at(0);
+  EXPECT_FALSE(alone.contains("account"));
+  EXPECT_FALSE(alone.contains("url"));
+}
+
+TEST_F(FourServices, NamesAndUsersFromTheFileReachTheHeaderCleaned) {
+  const RunResult run = report("[[account]]\nname = \"work\\u001b[2J\\nbugs\"\ntype = \"bts\"\n"
+                               "user = \"alice\\u0007@example.org\"\nsoap-url = \"" +
+                               bts.soap_url() + "\"\n");
+  EXPECT_THAT(run.out,
+              ::testing::StartsWith("Activity report — work\xEF\xBF\xBD[2J bugs (debian-bts) / "
+                                    "~alice\xEF\xBF\xBD@example.org\n"
+                                    "Period: "));
 }
 
 TEST_F(FourServices, ProgressIsDrawnOnATerminalAndErasedBeforeTheReport) {

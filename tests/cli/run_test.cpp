@@ -69,7 +69,7 @@ TEST(Run, ExitStatusFollowsHowTheRunEnded) {
        {"gitlab", "bob", "--url", url, "--token", "t"},
        2,
        "error: no GitLab user named 'bob' on " + url + "\n"},
-      {"no sub-command", {}, 2, "usage: plovrin [-h] {launchpad,github,gitlab,bts,report} ...\n"},
+      {"no sub-command", {}, 2, "Summarize a user's activity over the last seven days and today"},
       {"an unknown option", {"gitlab", "alice", "--colour"}, 2, "usage: plovrin gitlab [-h]"},
       {"an unknown service", {"sourceforge", "alice"}, 2, "usage: plovrin [-h]"},
       {"dates that make no window",

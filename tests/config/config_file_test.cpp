@@ -17,9 +17,20 @@ TEST_F(ConfigFile, UnusableConfigEndsTheRunBeforeAnyRequest) {
   } cases[] = {
       {"[[account]\n", "6:11: Error while parsing table header: expected ']', saw '\\n'"},
       {"colour = \"red\"\n", "6:1: unknown key 'colour' in a bts account"},
-      {"[defaults]\nperid = \"last-week\"\n", "7:1: unknown key 'defaults.perid'"},
+      {"[defaults]\nperid = \"last-week\"\n",
+       "7:1: unknown key 'defaults.perid' (did you mean 'defaults.period'?)"},
+      {"[defaults]\ncolour = \"red\"\n", "7:1: unknown key 'defaults.colour'"},
+      {"[defualts]\nperiod = \"last-week\"\n",
+       "6:2: unknown key 'defualts' (did you mean 'defaults'?)"},
+      {"[[acount]]\ntype = \"bts\"\n", "6:3: unknown key 'acount' (did you mean 'account'?)"},
       {"[[account]]\ntype = \"gitlab\"\nuser = \"a\"\ntoken_env = \"X\"\n",
-       "9:1: unknown key 'token_env' in a gitlab account"},
+       "9:1: unknown key 'token_env' in a gitlab account (did you mean 'token-env'?)"},
+      {"[[account]]\ntype = \"gitlab\"\nuser = \"a\"\ntokn-env = \"X\"\n",
+       "9:1: unknown key 'tokn-env' in a gitlab account (did you mean 'token-env'?)"},
+      {"[[account]]\ntype = \"github\"\nuser = \"a\"\napi_url = \"X\"\n",
+       "9:1: unknown key 'api_url' in a github account (did you mean 'api-url'?)"},
+      {"[[account]]\ntype = \"gitlab\"\nuser = \"a\"\ntimezon = \"UTC\"\n",
+       "9:1: unknown key 'timezon' in a gitlab account (did you mean 'timezone'?)"},
       {"[[account]]\ntype = \"bts\"\nuser = \"a\"\ntoken-env = \"X\"\n",
        "9:1: unknown key 'token-env' in a bts account"},
       {"[[account]]\ntype = \"github\"\nuser = 7\n", "8:8: user must be a string"},
@@ -38,7 +49,13 @@ TEST_F(ConfigFile, UnusableConfigEndsTheRunBeforeAnyRequest) {
        "10:1: duplicate account name 'bts-2'"},
       {"[[account]]\nname = \"bts\"\ntype = \"github\"\nuser = \"b\"\n",
        "7:8: duplicate account name 'bts'"},
-      {"[defaults]\nperiod = \"fortnight\"\n", "7:10: unknown period 'fortnight'"},
+      {"[[account]]\nname = \"\"\ntype = \"github\"\nuser = \"b\"\n",
+       "7:8: name must not be empty"},
+      {"[defaults]\nperiod = \"fortnight\"\n",
+       "7:10: unknown period 'fortnight': use today, yesterday, "
+       "{this,last}-{week,month,quarter,year}, or a year, quarter, month or ISO week such as 2024, "
+       "2024-Q1, 2024-03, 2024-W05"},
+      {"[defaults]\nperiod = \"2021-W53\"\n", "7:10: 2021 has 52 ISO weeks"},
       {"[defaults]\nformat = \"html\"\n",
        "7:10: format must be one of text, markdown, json, not 'html'"},
       {"[defaults]\nformat = 1\n", "7:10: format must be a string"},
@@ -66,6 +83,39 @@ TEST_F(ConfigFile, UnusableConfigEndsTheRunBeforeAnyRequest) {
   const RunResult empty = report("[defaults]\nperiod = \"last-week\"\n");
   EXPECT_EQ(empty.exit_code, 2);
   EXPECT_EQ(empty.err, "error: " + file + ":1:1: no [[account]] in the file\n");
+  EXPECT_EQ(requests_seen(), 0u);
+}
+
+TEST_F(ConfigFile, TextOfTheFileInAnErrorIsOneCleanLineOfReadableLength) {
+  const std::string file = (dir.path() / "config.toml").string();
+  const struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      // Line breaks become blanks; other controls the replacement character.
+      {"\"col\\nour\\u001b[2J\" = 1\n",
+       "6:1: unknown key 'col our\xEF\xBF\xBD[2J' in a bts account"},
+      {"[[account]]\nname = \"a\\r\\nb\"\ntype = \"bts\"\nuser = \"c\"\n"
+       "[[account]]\nname = \"a\\r\\nb\"\ntype = \"github\"\nuser = \"c\"\n",
+       "11:8: duplicate account name 'a b'"},
+      {"[defaults]\nformat = \"html\\u0085x\"\n",
+       "7:10: format must be one of text, markdown, json, not 'html x'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const RunResult run = report(bts_entry() + c.text);
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.err, "error: " + file + ":" + c.message + "\n");
+  }
+
+  // A key far too long to read is cut to the length of any message line.
+  const std::string key(10'000, 'k');
+  const RunResult long_key = report(bts_entry() + key + " = 1\n");
+  EXPECT_EQ(long_key.exit_code, 2);
+  const std::string start = "error: " + file + ":6:1: unknown key 'kkk";
+  EXPECT_THAT(long_key.err, ::testing::StartsWith(start));
+  EXPECT_THAT(long_key.err, ::testing::EndsWith("k\xE2\x80\xA6\n"));
+  EXPECT_EQ(long_key.err.size(), 499 + std::string("\xE2\x80\xA6\n").size());
   EXPECT_EQ(requests_seen(), 0u);
 }
 

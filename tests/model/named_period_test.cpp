@@ -83,10 +83,9 @@ TEST(NamedPeriod, EveryNameAndWrittenFormGivesItsWindow) {
 
 TEST(NamedPeriod, AnyOtherTextIsRefusedWithTheAcceptedForms) {
   for (const char* text :
-       {"",         "Today",    "last-fortnight", "next-week", "2024-13",  "2024-00",
-        "2024-3",   "2024-Q0",  "2024-Q5",        "2024-q1",   "2024-W00", "2024-W5",
-        "2024-W53", "2021-W53", "2024-W05-1",     "0000",      "24",       "20240",
-        "2024-",    "+024",     "2024-01-01"}) {
+       {"",        "Today",   "last-fortnight", "next-week", "2024-13", "2024-00",   "2024-3",
+        "2024-Q0", "2024-Q5", "2024-q1",        "2024-W00",  "2024-W5", "2024-W5x",  "2024-W05-1",
+        "0000",    "24",      "20240",          "2024-",     "+024",    "2024-01-01"}) {
     SCOPED_TRACE(text);
     try {
       read_named_period(text);
@@ -96,6 +95,27 @@ TEST(NamedPeriod, AnyOtherTextIsRefusedWithTheAcceptedForms) {
                 "unknown period '" + std::string(text) +
                     "': use today, yesterday, {this,last}-{week,month,quarter,year}, or a year, "
                     "quarter, month or ISO week such as 2024, 2024-Q1, 2024-03, 2024-W05");
+    }
+  }
+}
+
+TEST(NamedPeriod, AWeekTheYearLacksIsRefusedWithTheYearsCount) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"2024-W53", "2024 has 52 ISO weeks"},
+      {"2021-W53", "2021 has 52 ISO weeks"},
+      {"2020-W54", "2020 has 53 ISO weeks"},
+      {"2026-W99", "2026 has 53 ISO weeks"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      read_named_period(c.text);
+      ADD_FAILURE() << "no UnknownPeriod";
+    } catch (const UnknownPeriod& failure) {
+      EXPECT_STREQ(failure.what(), c.message);
     }
   }
 }

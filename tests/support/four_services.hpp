@@ -7,6 +7,7 @@
 #include <support/run_binary.hpp>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
@@ -14,6 +15,38 @@
 namespace plovrin::testing {
 
 inline const std::vector<std::string> WINDOW{"--since", "2024-03-03", "--until", "2024-03-11"};
+
+// A sub-command's text or Markdown as `plovrin report` prints it for an
+// account called `name` of `service`: the header names the account first.
+inline std::string
+as_named_account(const std::string& out, const std::string& service, const std::string& name) {
+  for (const std::string header : {"Activity report — ", "## "}) {
+    if (out.starts_with(header + service + " ")) {
+      return header + name + " (" + service + ")" + out.substr(header.size() + service.size());
+    }
+  }
+  ADD_FAILURE() << "no header of " << service << " in " << out;
+  return out;
+}
+
+// A sub-command's JSON document as `plovrin report` prints it for the
+// account `name` that asks `url`: each report starts with the account, and
+// the address follows the service.
+inline std::string
+as_account_json(const std::string& document, const std::string& name, const std::string& url) {
+  nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(document);
+  for (nlohmann::ordered_json& report : parsed["reports"]) {
+    nlohmann::ordered_json named{{"account", name}};
+    for (const auto& item : report.items()) {
+      named[item.key()] = item.value();
+      if (item.key() == "service") {
+        named["url"] = url;
+      }
+    }
+    report = std::move(named);
+  }
+  return parsed.dump(2) + "\n";
+}
 
 // Loopback stand-ins for the four services, and the one-account commands
 // and config entries that point at them.

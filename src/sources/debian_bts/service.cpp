@@ -45,6 +45,7 @@ const Service& service() {
                false},
           },
       .several_users = true,
+      .address = [](const DebianBtsOptions& options) { return options.server; },
   });
   return declared;
 }

@@ -71,6 +71,7 @@ const Service& service() {
                "(one GraphQL request; needs a token).",
                false},
           },
+      .address = [](const GitHubOptions& options) { return options.api_url; },
   });
   return declared;
 }

@@ -71,6 +71,7 @@ const Service& service() {
                "missing title).",
                false},
           },
+      .address = [](const GitLabOptions& options) { return options.url; },
   });
   return declared;
 }

@@ -146,6 +146,11 @@ std::optional<AccessToken> load_credentials(const fs::path& path) {
   if (!fs::exists(path, missing)) {
     return std::nullopt;
   }
+  // A directory opens and reads as an empty file, which would start a sign-in.
+  if (fs::is_directory(path, missing)) {
+    throw Failure("CredentialsError",
+                  util::quoted(path.string()) + " is a directory, not a credentials file");
+  }
   std::ifstream in(path);
   if (!in) {
     throw store_failure("cannot read the credentials file", path);
@@ -199,6 +204,33 @@ void save_credentials(const fs::path& path, const AccessToken& access) {
     throw store_failure("cannot write", pending.path);
   }
   pending.move_to(path);
+}
+
+void check_can_save(const fs::path& path) {
+  // The directories that are missing would be made in the nearest one there is.
+  fs::path directory = path.parent_path();
+  std::error_code ignored;
+  while (!directory.empty() && !fs::exists(directory, ignored)) {
+    directory = directory.parent_path();
+  }
+  if (directory.empty()) {
+    directory = ".";
+  }
+  if (!fs::is_directory(directory, ignored)) {
+    errno = ENOTDIR;
+  } else if (::access(directory.c_str(), W_OK | X_OK) == 0) {
+    return;
+  }
+  throw Failure("CredentialsError",
+                "cannot save the Launchpad credentials to " + util::quoted(path.string()) + " (" +
+                    util::quoted(directory.string()) + ": " + std::strerror(errno) +
+                    "), so the sign-in was not started: make it writable or give "
+                    "--credentials-file");
+}
+
+bool readable_by_others(const fs::path& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && (status.st_mode & (S_IRGRP | S_IROTH)) != 0;
 }
 
 fs::path default_credentials_path(const std::string& service_root) {

@@ -61,6 +61,12 @@ const Service& service() {
                "The user's merge proposals merged in the window, whenever created.",
                false},
           },
+      // As configured, else the root of the instance named.
+      .address =
+          [](const LaunchpadOptions& options) {
+            return options.service_root ? *options.service_root
+                                        : resolve_service_root(options.service, std::nullopt).root;
+          },
   });
   return declared;
 }

@@ -4,6 +4,7 @@
 #include <sources/launchpad/credentials.hpp>
 #include <sources/launchpad/sign_in.hpp>
 #include <sources/source.hpp>
+#include <util/text.hpp>
 
 #include <ostream>
 
@@ -15,6 +16,7 @@ std::unique_ptr<WebService> login_afresh(const std::string& application_name,
                                          const ServiceRoot& root,
                                          const std::filesystem::path& path,
                                          const Interaction& interaction) {
+  check_can_save(path);
   const AccessToken granted = authorize(root.web, application_name, interaction);
   save_credentials(path, granted);
   return std::make_unique<WebService>(root, granted);
@@ -40,6 +42,11 @@ Login login_with(const std::string& application_name,
   const std::filesystem::path path = credentials_file ? std::filesystem::path(*credentials_file)
                                                       : default_credentials_path(root.root);
   if (auto stored = load_credentials(path)) {
+    if (readable_by_others(path)) {
+      const std::string file = util::quoted(path.string());
+      interaction.prompt.get() << "warning: " << file << " is readable by others; run chmod 600 "
+                               << file << std::endl;
+    }
     if (stored->consumer_key.empty()) {
       stored->consumer_key = application_name;
     }

@@ -113,6 +113,35 @@ TEST(LaunchpadCredentials, MissingOrEmptyFileHoldsNoneAndBrokenOneFails) {
   }
 }
 
+TEST(LaunchpadCredentials, APlaceToSaveIsCheckedWithoutMakingAnything) {
+  TempDir home;
+  const fs::path file = home.write("file", "");
+  const struct {
+    fs::path path;
+    bool savable;
+  } cases[] = {
+      {home.path() / "lp.ini", true},
+      {home.path() / "new" / "deeper" / "lp.ini", true},
+      {file / "lp.ini", false},
+      {file / "deeper" / "lp.ini", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    if (c.savable) {
+      EXPECT_NO_THROW(check_can_save(c.path));
+    } else {
+      EXPECT_THROW(check_can_save(c.path), Failure);
+    }
+  }
+  EXPECT_FALSE(fs::exists(home.path() / "new"));
+  EXPECT_FALSE(fs::exists(home.path() / "lp.ini"));
+}
+
+TEST(LaunchpadCredentials, ADirectoryIsRefusedAsACredentialsFile) {
+  TempDir home;
+  EXPECT_THROW(load_credentials(home.path()), Failure);
+}
+
 TEST(LaunchpadCredentials, DefaultStoreFollowsXdgThenHome) {
   TempDir home;
   ScopedEnv fake_home({{"HOME", home.path().string()}});

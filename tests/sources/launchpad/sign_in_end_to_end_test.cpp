@@ -362,5 +362,54 @@ TEST_F(LaunchpadSignIn, NoTokenTravelsInClearTextBeyondTheLoopback) {
             "http://api.launchpad.invalid/; use an https address or --anonymous\n");
 }
 
+TEST_F(LaunchpadSignIn, NoSignInStartsWhoseGrantCouldNotBeSaved) {
+  // The configuration directory lies below a file: nothing can be made there.
+  const fs::path blocker = home.write("blocker", "");
+  const RunResult result = run_on_terminal({}, {{"XDG_CONFIG_HOME", blocker.string()}});
+
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.out, "");
+  const fs::path store = blocker / "plovrin" /
+                         ("launchpad-http-127.0.0.1_" + std::to_string(lp.server.port()) + ".ini");
+  EXPECT_TRUE(result.err.ends_with("error: cannot save the Launchpad credentials to '" +
+                                   store.string() + "' ('" + blocker.string() +
+                                   "': Not a directory), so the sign-in was not started: make it "
+                                   "writable or give --credentials-file\n"))
+      << result.err;
+  EXPECT_TRUE(lp.server.requests().empty());
+}
+
+TEST_F(LaunchpadSignIn, ADirectoryIsNoCredentialsFile) {
+  const RunResult result = run({"--credentials-file", home.path().string()});
+
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "error: '" + home.path().string() + "' is a directory, not a credentials file\n");
+  EXPECT_TRUE(lp.server.requests().empty());
+}
+
+TEST_F(LaunchpadSignIn, StoredCredentialsOthersCanReadAreUsedWithAWarning) {
+  const struct {
+    int mode;
+    bool warned;
+  } cases[] = {{0644, true}, {0640, true}, {0604, true}, {0600, false}, {0400, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const fs::path file = home.write("lp-" + std::to_string(c.mode) + ".ini",
+                                     "[1]\naccess_token = ATOK\naccess_secret = S\n",
+                                     c.mode);
+    const RunResult result = run({"--credentials-file", file.string()});
+
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_TRUE(result.out.starts_with("Activity report — launchpad / ~jdoe\n"));
+    const std::string quoted = "'" + file.string() + "'";
+    EXPECT_EQ(result.err,
+              c.warned
+                  ? "warning: " + quoted + " is readable by others; run chmod 600 " + quoted + "\n"
+                  : "");
+  }
+}
+
 } // namespace
 } // namespace plovrin::testing

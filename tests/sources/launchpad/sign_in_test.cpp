@@ -168,8 +168,10 @@ TEST_F(LaunchpadSignInFlow, OpensTheAddressInABrowserOnlyInAGraphicalSession) {
 }
 
 TEST_F(LaunchpadSignInFlow, RefusedStoredCredentialsAreReplacedOnATerminal) {
-  const auto stored = home.write(
-      "credentials.ini", "[1]\nconsumer_key = plovrin\naccess_token = OLD\naccess_secret = S\n");
+  const auto stored =
+      home.write("credentials.ini",
+                 "[1]\nconsumer_key = plovrin\naccess_token = OLD\naccess_secret = S\n",
+                 0600);
   lp.server.on("GET", "/devel/~jdoe", [this](const testing::RecordedRequest& request) {
     if (request.header("Authorization").value_or("").find("oauth_token=\"OLD\"") !=
         std::string::npos) {
