@@ -8,6 +8,7 @@
 #include <net/request_observer.hpp>
 #include <report/render_run.hpp>
 #include <util/config_directory.hpp>
+#include <util/terminal_text.hpp>
 
 #include <algorithm>
 #include <ostream>
@@ -56,6 +57,15 @@ void take_command_line_choices(sources::Account& account, const ReportRequest& r
   if (request.zone) {
     account.zone = request.zone;
   }
+}
+
+// "error: NAME: MESSAGE" of an account's "error: MESSAGE".
+std::string error_line_of(const std::string& name, std::string_view error) {
+  constexpr std::string_view prefix = "error: ";
+  if (error.starts_with(prefix)) {
+    error.remove_prefix(prefix.size());
+  }
+  return util::message_line(std::string(prefix) + name + ": " + std::string(error));
 }
 
 } // namespace
@@ -127,24 +137,32 @@ int run_report(const ReportRequest& request, const RunContext& context) {
     return 1;
   }
 
-  std::vector<Progress::Line> lines;
-  lines.reserve(accounts.size());
+  // Token commands run one after another before any account starts, so
+  // that a passphrase prompt is never raced nor drawn over.
+  std::vector<sources::Account> ready;
+  ready.reserve(accounts.size());
   for (const auto& configured : accounts) {
-    lines.push_back({configured.account.name, configured.account.service->command()});
+    ready.push_back(
+        config::account_with_token(configured, context.env, context.token_command_time_limit));
+  }
+
+  std::vector<Progress::Line> lines;
+  lines.reserve(ready.size());
+  for (const auto& account : ready) {
+    lines.push_back({account.name, account.service->command()});
   }
   Progress progress(
       context.err, context.err_is_terminal && !request.quiet, std::move(lines), context.stopwatch);
 
   // Each thread writes only its own slot; the reports are read after join.
-  std::vector<report::AccountReport> reports(accounts.size());
+  std::vector<report::AccountReport> reports(ready.size());
   {
     std::vector<std::jthread> threads;
-    for (std::size_t index = 0; index < accounts.size(); ++index) {
+    for (std::size_t index = 0; index < ready.size(); ++index) {
       threads.emplace_back([&, index] {
         const net::ScopedRequestObserver counting(
             [&progress, index] { progress.request_done(index); });
-        const AccountOutcome outcome =
-            run_account(config::account_with_token(accounts[index], context.env), windows[index]);
+        const AccountOutcome outcome = run_account(ready[index], windows[index]);
         reports[index] = {outcome.report, outcome.error};
         progress.finished(index, outcome.error.has_value());
       });
@@ -152,16 +170,18 @@ int run_report(const ReportRequest& request, const RunContext& context) {
   }
   progress.erase();
 
-  if (!report_written(
-          context,
-          report::render_run(format.value_or(report::OutputFormat::text), window, reports))) {
-    return 1;
+  const bool written = report_written(
+      context, report::render_run(format.value_or(report::OutputFormat::text), window, reports));
+  // After the report, so that whoever reads standard error alone (a mail
+  // from cron) still learns which accounts failed.
+  bool failed = false;
+  for (std::size_t index = 0; index < ready.size(); ++index) {
+    if (const auto& error = reports[index].error) {
+      context.err << error_line_of(ready[index].name, *error) << '\n';
+      failed = true;
+    }
   }
-  return std::any_of(reports.begin(),
-                     reports.end(),
-                     [](const report::AccountReport& account) { return account.error.has_value(); })
-             ? 1
-             : 0;
+  return written && !failed ? 0 : 1;
 }
 
 } // namespace plovrin::cli
