@@ -2,6 +2,8 @@
 #include <sources/gitlab/source.hpp>
 #include <sources/gitlab/token.hpp>
 
+#include <utility>
+
 namespace plovrin::sources::gitlab {
 
 namespace {
@@ -23,7 +25,8 @@ std::optional<FoundToken> choose_token(const GitLabOptions& options, const std::
 
 GitLabSource::GitLabSource(GitLabOptions options)
     : base_url_(net::without_trailing_slashes(options.url)),
-      token_(choose_token(options, base_url_)), configured_token_(options.configured_token),
+      token_(choose_token(options, base_url_)),
+      configured_token_(std::move(options.configured_token)),
       token_note_(token_env_note(options.token_env, options.environment)),
       client_(base_url_, token_) {}
 

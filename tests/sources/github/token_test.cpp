@@ -210,6 +210,11 @@ TEST(GitHubClient, RefusesATokenNoHeaderCanCarryWithoutShowingIt) {
   }
 }
 
+// An environment where each variable holds a canary naming it.
+std::optional<std::string> every_variable_a_canary(const std::string& name) {
+  return "canary-" + name;
+}
+
 // Every spelling of one server routes alike: host names without regard to
 // case, the scheme's own port as if it were not written.
 TEST(GitHubToken, SpellingsOfOneServerGetItsToken) {
@@ -253,9 +258,7 @@ TEST(GitHubToken, SpellingsOfOneServerGetItsToken) {
   };
   plovrin::testing::TempDir empty_bin;
   ScopedEnv env({{"PATH", empty_bin.path().string()}});
-  const system::Environment environment = [](const std::string& name) {
-    return std::optional<std::string>("canary-" + name);
-  };
+  const system::Environment environment = every_variable_a_canary;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.root);
     const auto chosen = choose_token(options_with(std::nullopt, c.root, environment));
@@ -270,9 +273,7 @@ TEST(GitHubToken, SpellingsOfOneServerGetItsToken) {
 }
 
 TEST(GitHubToken, ConfiguredSourceTakesThePlaceOfDiscovery) {
-  const system::Environment environment = [](const std::string& name) {
-    return std::optional<std::string>("canary-" + name);
-  };
+  const system::Environment environment = every_variable_a_canary;
   GitHubOptions options = options_with(std::nullopt, "https://api.github.com", environment);
   options.configured_token =
       ConfiguredToken{.origin = "token-env MINE", .problem = "the variable is not set"};
