@@ -40,11 +40,12 @@ run_account(const sources::Account& account, const Window& window, std::ostream&
         report_of(account, window, source->collect(account.users, window, account.sections)),
         std::nullopt,
         0};
-  } catch (const sources::LookupFailure& failure) {
-    return failed(account, window, util::message_line("error: " + std::string(failure.what())), 2);
-  } catch (const sources::SignInFailure& failure) {
-    // Already says what to do; not a failure to fetch.
-    return failed(account, window, util::message_line("error: " + std::string(failure.what())), 1);
+  } catch (const sources::AccountFailure& failure) {
+    // Already says what is wrong; not a failure to fetch.
+    return failed(account,
+                  window,
+                  util::message_line("error: " + std::string(failure.what())),
+                  failure.exit_status());
   } catch (const std::exception& failure) {
     return failed(
         account,

@@ -79,6 +79,15 @@ report::AccountOrigin origin_of(const sources::Account& account) {
           account.name != account.service->command()};
 }
 
+// "error: NAME: MESSAGE" of an account's "error: MESSAGE".
+std::string error_line_of(const std::string& name, std::string_view error) {
+  constexpr std::string_view prefix = "error: ";
+  if (error.starts_with(prefix)) {
+    error.remove_prefix(prefix.size());
+  }
+  return util::message_line(std::string(prefix) + name + ": " + std::string(error));
+}
+
 } // namespace
 
 std::optional<std::filesystem::path> default_config_path(const system::Environment& env) {
@@ -149,10 +158,19 @@ int run_report(const ReportRequest& request, const RunContext& context) {
     return 1;
   }
 
-  std::vector<Progress::Line> lines;
-  lines.reserve(accounts.size());
+  // Token commands run one after another before any account starts, so
+  // that a passphrase prompt is never raced nor drawn over.
+  std::vector<sources::Account> ready;
+  ready.reserve(accounts.size());
   for (const auto& configured : accounts) {
-    lines.push_back({configured.account.name, configured.account.service->command()});
+    ready.push_back(
+        config::account_with_token(configured, context.env, context.token_command_time_limit));
+  }
+
+  std::vector<Progress::Line> lines;
+  lines.reserve(ready.size());
+  for (const auto& account : ready) {
+    lines.push_back({account.name, account.service->command()});
   }
   Progress progress(context.err,
                     progress_style(context, request.quiet),
@@ -161,25 +179,22 @@ int run_report(const ReportRequest& request, const RunContext& context) {
                     context.err_size);
   // A sign-in's instructions are kept above the status lines.
   std::deque<LineStream> prompts;
-  for (std::size_t index = 0; index < accounts.size(); ++index) {
+  for (std::size_t index = 0; index < ready.size(); ++index) {
     prompts.emplace_back([&progress](std::string_view line) { progress.note(line); });
   }
 
   // Each thread writes only its own slot; the reports are read after join.
-  std::vector<report::AccountReport> reports(accounts.size());
-  for (std::size_t index = 0; index < accounts.size(); ++index) {
-    reports[index].origin = origin_of(accounts[index].account);
+  std::vector<report::AccountReport> reports(ready.size());
+  for (std::size_t index = 0; index < ready.size(); ++index) {
+    reports[index].origin = origin_of(ready[index]);
   }
   {
     std::vector<std::jthread> threads;
-    for (std::size_t index = 0; index < accounts.size(); ++index) {
+    for (std::size_t index = 0; index < ready.size(); ++index) {
       threads.emplace_back([&, index] {
         const net::ScopedRequestObserver counting(
             [&progress, index] { progress.request_done(index); });
-        const AccountOutcome outcome =
-            run_account(config::account_with_token(accounts[index], context.env),
-                        windows[index],
-                        prompts[index]);
+        const AccountOutcome outcome = run_account(ready[index], windows[index], prompts[index]);
         reports[index].report = outcome.report;
         reports[index].error = outcome.error;
         progress.finished(index, outcome.error.has_value());
@@ -188,16 +203,18 @@ int run_report(const ReportRequest& request, const RunContext& context) {
   }
   progress.erase();
 
-  if (!report_written(
-          context,
-          report::render_run(format.value_or(report::OutputFormat::text), window, reports))) {
-    return 1;
+  const bool written = report_written(
+      context, report::render_run(format.value_or(report::OutputFormat::text), window, reports));
+  // After the report, so that whoever reads standard error alone (a mail
+  // from cron) still learns which accounts failed.
+  bool failed = false;
+  for (std::size_t index = 0; index < ready.size(); ++index) {
+    if (const auto& error = reports[index].error) {
+      context.err << error_line_of(ready[index].name, *error) << '\n';
+      failed = true;
+    }
   }
-  return std::any_of(reports.begin(),
-                     reports.end(),
-                     [](const report::AccountReport& account) { return account.error.has_value(); })
-             ? 1
-             : 0;
+  return written && !failed ? 0 : 1;
 }
 
 } // namespace plovrin::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <config/account_token.hpp>
 #include <services/all.hpp>
 #include <system/environment.hpp>
 #include <system/terminal.hpp>
@@ -25,6 +26,8 @@ struct RunContext {
   std::function<system::TerminalSize()> err_size = [] { return system::TerminalSize{}; };
   // Measures how long each account takes.
   std::function<std::chrono::steady_clock::time_point()> stopwatch = std::chrono::steady_clock::now;
+  // How long each config file's token-command may run.
+  std::chrono::milliseconds token_command_time_limit = config::TOKEN_COMMAND_TIME_LIMIT;
   // The services the command line and the config file know.
   sources::ServiceList services = services::all();
 };

@@ -6,6 +6,7 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -241,7 +242,7 @@ private:
         continue;
       }
       if (service.takes_token() && name == "token-env") {
-        configured.token_env = text(node, name);
+        configured.token_env = variable_name(node);
         continue;
       }
       if (name == "sections") {
@@ -309,6 +310,23 @@ private:
                                     const std::vector<std::string>& choices,
                                     const std::string& value) {
     return key + " must be one of " + util::joined(choices, ", ") + ", not '" + value + "'";
+  }
+
+  // The name token-env gives. Anything else may be the token itself, put
+  // there by mistake, so the message never shows it.
+  std::string variable_name(const toml::node& node) const {
+    std::string name = text(node, "token-env");
+    const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto is_name_char = [&](char c) {
+      return c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || is_digit(c);
+    };
+    if (name.empty() || is_digit(name.front()) ||
+        !std::all_of(name.begin(), name.end(), is_name_char)) {
+      fail(node.source(),
+           "token-env must name an environment variable (letters, digits and _, not first a "
+           "digit), not hold a token");
+    }
+    return name;
   }
 
   std::vector<std::string> command(const toml::node& node) const {

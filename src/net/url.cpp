@@ -159,22 +159,13 @@ std::string decode_component(std::string_view text) {
   return out;
 }
 
-} // namespace
-
-std::optional<Origin> parse_origin(std::string_view url) {
-  const auto parts = split_authority(url);
-  if (!parts) {
-    return std::nullopt;
-  }
+// Scheme, host and port of `url` read from `authority` (no user
+// information), as Origin holds them; `rest` is left empty.
+std::optional<Origin> read_origin(std::string_view url, std::string_view authority) {
   Origin origin;
   origin.scheme = scheme_of(url);
   if (origin.scheme != "http" && origin.scheme != "https") {
     return std::nullopt;
-  }
-  const std::string_view authority = parts->authority;
-  origin.rest = parts->rest;
-  if (authority.find('@') != std::string_view::npos) {
-    return std::nullopt; // user information has no place in a service address
   }
   std::string_view host = authority;
   std::string_view port;
@@ -191,6 +182,31 @@ std::optional<Origin> parse_origin(std::string_view url) {
   origin.host = ascii_lower(host);
   origin.port = *number;
   return origin;
+}
+
+} // namespace
+
+std::optional<Origin> parse_origin(std::string_view url) {
+  const auto parts = split_authority(url);
+  if (!parts || parts->authority.find('@') != std::string_view::npos) {
+    // User information has no place in a service address.
+    return std::nullopt;
+  }
+  auto origin = read_origin(url, parts->authority);
+  if (origin) {
+    origin->rest = parts->rest;
+  }
+  return origin;
+}
+
+std::string server_name(std::string_view url) {
+  const auto parts = split_authority(url);
+  const auto origin = parts ? read_origin(url, without_user_info(parts->authority)) : std::nullopt;
+  if (!origin) {
+    return "";
+  }
+  const bool default_port = origin->port == port_number("", origin->scheme);
+  return default_port ? origin->host : origin->host + ":" + origin->port;
 }
 
 bool same_origin(std::string_view url, std::string_view root) {

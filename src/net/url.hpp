@@ -29,6 +29,13 @@ bool same_origin(std::string_view url, std::string_view root);
 // information; empty when `url` has no "://".
 std::string host_and_port(std::string_view url);
 
+// The server of an http or https address as tokens are routed to it:
+// "HOST", or "HOST:PORT" when the port is not the scheme's default, in lower
+// case and without user information, so that every spelling of one server
+// gives one name. Empty when `url` is not http or https or its port is not
+// a port.
+std::string server_name(std::string_view url);
+
 // `url` without the slashes at its end.
 std::string without_trailing_slashes(std::string_view url);
 

@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace plovrin::sources {
@@ -53,16 +52,14 @@ public:
   virtual void flag(const OptionInfo& option, bool& field) = 0;
 };
 
-// Where the config file says an account's token comes from: a variable to
-// read (`token-env`), or what a program printed (`token-command`; nothing
-// when it failed or printed nothing).
-struct TokenVariable {
-  std::string name;
+// What the config file's token-env or token-command gave an account: the
+// token, or why there is none. Either takes the place of the service's own
+// discovery, so no other token is looked for.
+struct ConfiguredToken {
+  std::string origin;                    // "token-env NAME" or "token-command"
+  std::optional<std::string> token = {}; // never empty when present
+  std::string problem = {};              // when no token: "NAME is not set", …
 };
-struct TokenCommandOutput {
-  std::optional<std::string> token;
-};
-using ConfiguredToken = std::variant<TokenVariable, TokenCommandOutput>;
 
 // The options of one account, of its service's own type.
 using Settings = std::any;
@@ -95,9 +92,7 @@ public:
   virtual void visit(Settings& settings, OptionVisitor& visitor) const = 0;
   // Hands the configured token to the settings; only for a service that
   // takes one.
-  virtual void use_token(Settings& settings,
-                         const ConfiguredToken& token,
-                         const system::Environment& env) const = 0;
+  virtual void use_token(Settings& settings, const ConfiguredToken& token) const = 0;
   // `prompt` is where a source that must ask the person something (a
   // first sign-in) writes to them.
   virtual std::unique_ptr<ActivitySource> make_source(const Settings& settings,

@@ -27,43 +27,20 @@ template <class Options> struct OptionSpec {
   OptionDetails details{};
 };
 
-// How a service takes the token that a config file names. Both ways are
-// required to build one, so a service cannot take a token and silently
-// ignore token-env or token-command.
-template <class Options> class TokenRule {
-public:
-  using FromVariable = void (*)(Options&,
-                                const std::string& variable,
-                                const system::Environment& env);
-  using FromCommand = void (*)(Options&, std::optional<std::string> token);
-
-  TokenRule(FromVariable from_variable, FromCommand from_command)
-      : from_variable_(from_variable), from_command_(from_command) {}
-
-  void apply(Options& options, const ConfiguredToken& token, const system::Environment& env) const {
-    if (const auto* variable = std::get_if<TokenVariable>(&token)) {
-      from_variable_(options, variable->name, env);
-    } else {
-      from_command_(options, std::get<TokenCommandOutput>(token).token);
-    }
-  }
-
-private:
-  FromVariable from_variable_;
-  FromCommand from_command_;
-};
+// Where a service's options keep the token that a config file names.
+template <class Options> using TokenField = std::optional<ConfiguredToken> Options::*;
 
 // What a service declares about itself: its sub-command, the source name its
-// report header shows, its help, its options in help order, how it takes a
-// token (nothing: it takes none), its sections in report order, and the
-// address its options make (nothing: it names none).
+// report header shows, its help, its options in help order, where it keeps a
+// configured token (nothing: it takes none), its sections in report order,
+// and the address its options make (nothing: it names none).
 template <class Options> struct ServiceTable {
   std::string command;
   std::string source_name;
   std::string help;
   std::string user_name; // the positional argument's name in help
   std::string user_help;
-  std::optional<TokenRule<Options>> token;
+  TokenField<Options> token = nullptr;
   std::vector<OptionSpec<Options>> options;
   std::vector<SectionInfo> sections;
   // Whether a report may be of several users at once (a person's addresses).
@@ -86,7 +63,7 @@ public:
   const std::string& user_name() const override { return table_.user_name; }
   const std::string& user_help() const override { return table_.user_help; }
   bool several_users() const override { return table_.several_users; }
-  bool takes_token() const override { return table_.token.has_value(); }
+  bool takes_token() const override { return table_.token != nullptr; }
   const std::vector<OptionInfo>& options() const override { return options_; }
   const std::vector<SectionInfo>& sections() const override { return table_.sections; }
 
@@ -107,11 +84,9 @@ public:
     }
   }
 
-  void use_token(Settings& settings,
-                 const ConfiguredToken& token,
-                 const system::Environment& env) const override {
-    if (table_.token) {
-      table_.token->apply(std::any_cast<Options&>(settings), token, env);
+  void use_token(Settings& settings, const ConfiguredToken& token) const override {
+    if (table_.token != nullptr) {
+      std::any_cast<Options&>(settings).*table_.token = token;
     }
   }
 

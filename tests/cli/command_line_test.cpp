@@ -74,7 +74,8 @@ TEST(CommandLine, SubcommandHelpShowsEveryOptionText) {
         "Launchpad web service root URL; overrides --service (e.g. a test instance)."}},
       {"github",
        {"GitHub username.",
-        "GitHub token (or set GITHUB_TOKEN env var).",
+        "GitHub token (else GH_TOKEN or GITHUB_TOKEN; GH_ENTERPRISE_TOKEN or "
+        "GITHUB_ENTERPRISE_TOKEN for another --api-url; else `gh auth token`).",
         "GitHub REST API root (default: https://api.github.com; GitHub Enterprise Server: "
         "https://HOST/api/v3)."}},
       {"gitlab",

@@ -48,6 +48,32 @@ TEST_F(FourServices, UnknownAccountNameIsRefusedBeforeAnyRequest) {
   EXPECT_EQ(requests_seen(), 0u);
 }
 
+TEST_F(FourServices, FailedAccountsAreNamedOnStandardErrorAfterTheReport) {
+  MockServer misspelt;
+  misspelt.on("GET",
+              "/search/issues",
+              Reply{422,
+                    R"({"message":"Validation Failed","errors":[{"message":"The listed users and )"
+                    R"(repositories cannot be searched either because the resources do not exist )"
+                    R"(or you do not have permission to view them."}]})"});
+  const RunResult combined = report(all_entries("nobody") +
+                                    "[[account]]\nname = \"typo\"\ntype = \"github\"\nuser = "
+                                    "\"alcie\"\napi-url = \"" +
+                                    misspelt.url() + "\"\n");
+
+  EXPECT_EQ(combined.exit_code, 1);
+  EXPECT_EQ(combined.err,
+            "error: launchpad: no Launchpad user named 'nobody'\n"
+            "error: typo: no GitHub user named 'alcie'\n");
+  EXPECT_THAT(combined.out,
+              HasSubstr("Activity report — github / ~alcie\n"
+                        "Period: 2024-03-03 .. 2024-03-10 (UTC, inclusive)\n"
+                        "\n"
+                        "Warnings (partial data — some queries failed):\n"
+                        "  error: no GitHub user named 'alcie'\n"));
+  EXPECT_EQ(misspelt.requests().size(), 1U);
+}
+
 TEST_F(FourServices, UnknownPersonGivesAnErrorBlockAndTheOthersStay) {
   const RunResult combined = report(all_entries("nobody"));
 

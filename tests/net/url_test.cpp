@@ -166,6 +166,32 @@ TEST(Url, HostAndPortDropsUserInformationAndPath) {
   }
 }
 
+TEST(Url, ServerNameIsOneNameForEverySpellingOfAServer) {
+  struct Case {
+    std::string url;
+    std::string name;
+  };
+  const std::vector<Case> cases{
+      {"https://API.GitHub.com", "api.github.com"},
+      {"https://api.github.com:443/", "api.github.com"},
+      {"HTTPS://api.github.com:00443", "api.github.com"},
+      {"https://api.github.com:80", "api.github.com:80"},
+      {"http://127.0.0.1:80/api/v3", "127.0.0.1"},
+      {"http://Gitlab.Example.org:443", "gitlab.example.org:443"},
+      {"http://localhost:8080?q#f", "localhost:8080"},
+      {"https://me@GHE.example.com:8443/api", "ghe.example.com:8443"},
+      {"https://[::1]:443", "[::1]"},
+      {"ftp://example.org", ""},
+      {"https://example.org:99999", ""},
+      {"https://:443", ""},
+      {"example.org", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(server_name(c.url), c.name);
+  }
+}
+
 TEST(Url, WebSchemeAndTrailingSlashes) {
   EXPECT_TRUE(util::has_web_scheme("HTTPS://x"));
   EXPECT_TRUE(util::has_web_scheme("http://x"));

@@ -21,6 +21,7 @@ using ::testing::Not;
 struct ForgeOptions {
   std::string url = "https://forge.example";
   std::optional<std::string> token;
+  std::optional<sources::ConfiguredToken> configured;
   bool archived = false;
 };
 
@@ -36,7 +37,7 @@ public:
                    const sources::SectionChoice& choice) override {
     sources::ChosenSections chosen(forge().sections(), choice);
     const std::string seen = util::joined(users, "+") + " at " + options_.url +
-                             " token=" + options_.token.value_or("none") +
+                             " token=" + options_.token.value_or(configured_token()) +
                              (options_.archived ? " archived" : "") + " from " +
                              date_text(window.since);
     chosen.fill("forged", {ActivityEntry{{seen}}});
@@ -44,18 +45,12 @@ public:
   }
 
 private:
+  std::string configured_token() const {
+    return options_.configured ? options_.configured->token.value_or("none") : "none";
+  }
+
   ForgeOptions options_;
 };
-
-void forge_token_from_variable(ForgeOptions& options,
-                               const std::string& variable,
-                               const system::Environment& env) {
-  options.token = env(variable);
-}
-
-void forge_token_from_command(ForgeOptions& options, std::optional<std::string> token) {
-  options.token = std::move(token);
-}
 
 const sources::Service& forge() {
   static const sources::TableService<ForgeOptions, ForgeSource> declared({
@@ -64,8 +59,7 @@ const sources::Service& forge() {
       .help = "Forge activity.",
       .user_name = "username",
       .user_help = "Forge username.",
-      .token =
-          sources::TokenRule<ForgeOptions>(forge_token_from_variable, forge_token_from_command),
+      .token = &ForgeOptions::configured,
       .options = {{.name = "url",
                    .help = "Forge address.",
                    .kind = sources::ValueKind::Address,

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -110,12 +111,14 @@ protected:
     return run_plovrin(args);
   }
 
-  RunResult report(const std::string& config, std::vector<std::string> extra = {}) const {
+  RunResult report(const std::string& config,
+                   std::vector<std::string> extra = {},
+                   const std::map<std::string, std::string>& env = {}) const {
     const auto file = dir.write("config.toml", config);
     std::vector<std::string> args{"report", "--config", file.string()};
     args.insert(args.end(), WINDOW.begin(), WINDOW.end());
     args.insert(args.end(), extra.begin(), extra.end());
-    return run_plovrin(args);
+    return run_plovrin(args, env);
   }
 
   std::size_t requests_seen() {

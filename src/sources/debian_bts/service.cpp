@@ -12,7 +12,7 @@ const Service& service() {
       .user_name = "ADDRESS",
       .user_help = "Email address used on Debian bugs (submitter/owner). Several for a person "
                    "with more than one: each bug is listed once.",
-      .token = std::nullopt,
+      .token = nullptr,
       .options =
           {
               {.name = "server",

@@ -3,6 +3,7 @@
 #include <sources/source.hpp>
 #include <sources/toolkit/fields.hpp>
 #include <sources/toolkit/token.hpp>
+#include <util/text.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -34,6 +35,27 @@ std::optional<std::size_t> total_count(const json& body) {
     return std::nullopt;
   }
   return count->get<std::size_t>();
+}
+
+// Whether a refused search says that the user it names cannot be searched,
+// in its message or in one of its errors' (GitHub uses the latter).
+bool names_unsearchable_user(const net::Response& response) {
+  if (response.status != 422) {
+    return false;
+  }
+  const json body = json::parse(response.body, nullptr, false);
+  constexpr std::string_view gone = "cannot be searched either because the resources do not exist";
+  const auto says_so = [&](const json& object) {
+    return text_field(object, "message").value_or("").find(gone) != std::string::npos;
+  };
+  if (!body.is_object()) {
+    return false;
+  }
+  const auto errors = body.find("errors");
+  return says_so(body) || (errors != body.end() && errors->is_array() &&
+                           std::any_of(errors->begin(), errors->end(), [&](const json& error) {
+                             return error.is_object() && says_so(error);
+                           }));
 }
 
 // The first message of a GraphQL `errors` list, which says what went wrong
@@ -70,17 +92,32 @@ net::HttpOptions client_options(const std::string& root, const std::optional<std
   return options;
 }
 
-Client::Client(const std::string& root, const std::optional<std::string>& token)
-    : http_(client_options(root, token)), graphql_address_(graphql_address(root)) {}
+Client::Client(const std::string& root, const std::optional<FoundToken>& token)
+    : checked_("GitHub", token),
+      http_(client_options(root, token ? std::optional<std::string>(token->value) : std::nullopt)),
+      graphql_address_(graphql_address(root)) {}
+
+net::Response Client::get(const std::string& path, const net::Query& params) {
+  return checked_([&] { return http_.get(path, params); });
+}
 
 SearchPage Client::search_issues(const std::string& query) {
-  const net::Query params = {{"q", query}, {"per_page", std::string(PER_PAGE)}};
-  json body = net::parse_json(http_.get("/search/issues", params).body);
+  net::Request request;
+  request.target = "/search/issues";
+  request.query = {{"q", query}, {"per_page", std::string(PER_PAGE)}};
+  const net::Response response = http_.send(request);
+  if (names_unsearchable_user(response)) {
+    throw UnsearchableUser("GitHub cannot search the user named in " + util::quoted(query));
+  }
+  checked_([&]() -> const net::Response& { return net::require_success(response); });
+  json body = net::parse_json(response.body);
   if (!body.is_object()) {
     throw UnexpectedResponse(std::string("expected a search result object, got ") +
                              body.type_name());
   }
-  SearchPage page{json::array(), total_count(body)};
+  const auto incomplete = body.find("incomplete_results");
+  SearchPage page{
+      json::array(), total_count(body), incomplete != body.end() && *incomplete == true};
   const auto items = body.find("items");
   if (items != body.end()) {
     page.items = items->is_null()
@@ -93,7 +130,7 @@ SearchPage Client::search_issues(const std::string& query) {
 json Client::user_repos(const std::string& username) {
   const std::string path = "/users/" + net::encode_path_segment(username) + "/repos";
   const net::Query params = {{"sort", "updated"}, {"per_page", std::string(PER_PAGE)}};
-  return require_list(net::parse_json(http_.get(path, params).body), "repositories");
+  return require_list(net::parse_json(get(path, params).body), "repositories");
 }
 
 json Client::commits(const std::string& owner,
@@ -107,7 +144,7 @@ json Client::commits(const std::string& owner,
                              {"since", since_iso},
                              {"until", until_iso},
                              {"per_page", std::string(PER_PAGE)}};
-  return require_list(net::parse_json(http_.get(path, params).body), "commits");
+  return require_list(net::parse_json(get(path, params).body), "commits");
 }
 
 EventListing Client::user_events(const std::string& username, DateTime start) {
@@ -116,7 +153,7 @@ EventListing Client::user_events(const std::string& username, DateTime start) {
   for (int page = 1; page <= MAX_EVENT_PAGES; ++page) {
     const net::Query params = {{"per_page", std::to_string(EVENTS_PER_PAGE)},
                                {"page", std::to_string(page)}};
-    json events = require_list(net::parse_json(http_.get(path, params).body), "events");
+    json events = require_list(net::parse_json(get(path, params).body), "events");
     for (json& event : events) {
       if (const OptionalDateTime at = date_field(event, "created_at")) {
         listing.oldest = listing.oldest ? std::min(*listing.oldest, *at) : *at;
@@ -138,7 +175,9 @@ EventListing Client::user_events(const std::string& username, DateTime start) {
 json Client::graphql(const std::string& query, const json& variables) {
   const json request = {{"query", query}, {"variables", variables}};
   json body = net::parse_json(
-      http_.post(graphql_address_, request.dump(), {{"Content-Type", "application/json"}}).body);
+      checked_([&] {
+        return http_.post(graphql_address_, request.dump(), {{"Content-Type", "application/json"}});
+      }).body);
   if (!body.is_object()) {
     throw UnexpectedResponse(std::string("expected a GraphQL answer object, got ") +
                              body.type_name());

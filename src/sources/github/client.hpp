@@ -1,7 +1,9 @@
 #pragma once
 
 #include <model/datetime.hpp>
+#include <model/failure.hpp>
 #include <net/http_client.hpp>
+#include <sources/toolkit/token.hpp>
 
 #include <nlohmann/json.hpp>
 
@@ -25,6 +27,15 @@ net::HttpOptions client_options(const std::string& root, const std::optional<std
 struct SearchPage {
   std::optional<nlohmann::json> items;
   std::optional<std::size_t> total_count;
+  // The service ran out of time and says the hits may not be all.
+  bool incomplete = false;
+};
+
+// GitHub cannot search the user a query names (HTTP 422 "The listed users
+// and repositories cannot be searched…"): there is no such user.
+class UnsearchableUser : public Failure {
+public:
+  explicit UnsearchableUser(const std::string& message) : Failure("UnsearchableUser", message) {}
 };
 
 // Where the GraphQL API of the server behind the REST root `root` answers:
@@ -53,15 +64,17 @@ struct EventListing {
 // The requests of a report to the REST and GraphQL APIs, over one HTTP client
 // so that they share a connection. Each REST request but the event stream
 // reads the first page only; an answer that is not of the expected shape
-// raises UnexpectedResponse.
+// raises UnexpectedResponse, and an answer that refuses the token raises
+// TokenRefused.
 class Client {
 public:
-  Client(const std::string& root, const std::optional<std::string>& token);
+  Client(const std::string& root, const std::optional<FoundToken>& token);
   // Holds an open HTTP connection, which is neither copied nor moved.
   Client(const Client&) = delete;
   Client& operator=(const Client&) = delete;
 
-  // The first page of one issue and pull request search.
+  // The first page of one issue and pull request search; UnsearchableUser
+  // when the user it names does not exist.
   SearchPage search_issues(const std::string& query);
 
   // The person's repositories, most recently updated first.
@@ -84,6 +97,10 @@ public:
   nlohmann::json graphql(const std::string& query, const nlohmann::json& variables);
 
 private:
+  // The answer to a GET with a status in 200-299.
+  net::Response get(const std::string& path, const net::Query& params);
+
+  TokenCheck checked_;
   net::HttpClient http_;
   std::string graphql_address_;
 };

@@ -81,7 +81,7 @@ Findings GitHubSource::collect(const std::vector<std::string>& users,
     throw LookupFailure("no GitHub user can be named " + util::quoted(username));
   }
   Guard guard(describe_github_failure);
-  const bool has_token = token_ && !token_->empty();
+  const bool has_token = token_.has_value();
   const SearchRange range = search_range(window);
   const std::string& dates = range.text;
   // A search by whole days may hold more than a window that starts or ends
@@ -94,9 +94,20 @@ Findings GitHubSource::collect(const std::vector<std::string>& users,
 
   std::vector<std::string> cut_short;
   const auto search = [&](const std::string& label, const std::string& query) {
-    auto page = guard.safe(label, [&] { return client_.search_issues(query); });
+    // Every query names the user, so the first one tells a misspelt name.
+    auto page = guard.safe(label, [&] {
+      try {
+        return client_.search_issues(query);
+      } catch (const UnsearchableUser&) {
+        throw LookupFailure("no GitHub user named " + util::quoted(username));
+      }
+    });
     if (!page) {
       return std::vector<json>{};
+    }
+    if (page->incomplete) {
+      guard.add_warning(label + ": GitHub's search ran out of time, so the results may be "
+                                "incomplete");
     }
     const std::size_t shown = page->items ? page->items->size() : 0;
     if (page->total_count && *page->total_count > shown) {
@@ -268,7 +279,7 @@ Findings GitHubSource::collect(const std::vector<std::string>& users,
                       std::to_string(active_repos.size()) + " active repositories");
   }
   if (!has_token) {
-    guard.add_warning_first(missing_token_warning(root_));
+    guard.add_warning_first(missing_token_warning(root_, configured_token_));
   }
   return Findings{
       .sections = chosen.take(),

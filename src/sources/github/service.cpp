@@ -4,23 +4,6 @@
 
 namespace plovrin::sources::github {
 
-namespace {
-
-// A configured token that turns out empty leaves the usual discovery in charge.
-void use_found_token(GitHubOptions& options, std::optional<std::string> token) {
-  if (token && !token->empty()) {
-    options.token = std::move(token);
-  }
-}
-
-void token_from_variable(GitHubOptions& options,
-                         const std::string& variable,
-                         const system::Environment& env) {
-  use_found_token(options, env(variable));
-}
-
-} // namespace
-
 const Service& service() {
   static const TableService<GitHubOptions, GitHubSource> declared({
       .command = "github",
@@ -28,11 +11,12 @@ const Service& service() {
       .help = "GitHub activity.",
       .user_name = "username",
       .user_help = "GitHub username.",
-      .token = TokenRule<GitHubOptions>(token_from_variable, use_found_token),
+      .token = &GitHubOptions::configured_token,
       .options =
           {
               {.name = "token",
-               .help = "GitHub token (or set GITHUB_TOKEN env var).",
+               .help = "GitHub token (else GH_TOKEN or GITHUB_TOKEN; GH_ENTERPRISE_TOKEN or "
+                       "GITHUB_ENTERPRISE_TOKEN for another --api-url; else `gh auth token`).",
                .kind = ValueKind::Text,
                .field = &GitHubOptions::token,
                .details = {.place = OptionPlace::CommandLineOnly}},

@@ -6,6 +6,6 @@ namespace plovrin::sources::github {
 
 GitHubSource::GitHubSource(const GitHubOptions& options)
     : root_(net::without_trailing_slashes(options.api_url)), token_(choose_token(options)),
-      now_(options.now), client_(root_, token_) {}
+      configured_token_(options.configured_token), now_(options.now), client_(root_, token_) {}
 
 } // namespace plovrin::sources::github

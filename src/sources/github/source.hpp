@@ -1,7 +1,9 @@
 #pragma once
 
 #include <sources/github/client.hpp>
+#include <sources/service.hpp>
 #include <sources/source.hpp>
+#include <sources/toolkit/token.hpp>
 #include <system/environment.hpp>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +19,9 @@ namespace plovrin::sources::github {
 
 struct GitHubOptions {
   std::optional<std::string> token;
+  // What the config file's token-env or token-command gave, in place of
+  // discovery.
+  std::optional<ConfiguredToken> configured_token = std::nullopt;
   std::string api_url = "https://api.github.com";
   // How long `gh auth token` may take before it is given up on.
   std::chrono::milliseconds gh_timeout{5'000};
@@ -39,7 +44,8 @@ public:
 private:
   // The API root, without trailing slashes.
   std::string root_;
-  std::optional<std::string> token_;
+  std::optional<FoundToken> token_;
+  std::optional<ConfiguredToken> configured_token_;
   std::function<std::chrono::system_clock::time_point()> now_;
   Client client_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sources/github/source.hpp>
+#include <sources/toolkit/token.hpp>
 #include <system/environment.hpp>
 
 #include <array>
@@ -32,15 +33,18 @@ std::optional<std::vector<std::string>> gh_arguments(std::string_view root);
 // The first of `token_variables(root)` that is set and not empty, else the
 // output of `gh auth token` (trimmed), else nothing. A missing `gh`, one that
 // fails or one that takes longer than `gh_timeout` gives nothing, silently.
-std::optional<std::string> discover_token(std::string_view root,
-                                          const system::Environment& environment,
-                                          std::chrono::milliseconds gh_timeout);
+std::optional<FoundToken> discover_token(std::string_view root,
+                                         const system::Environment& environment,
+                                         std::chrono::milliseconds gh_timeout);
 
-// The `--token` value when given and not empty, else what discovery finds
-// for the options' API root.
-std::optional<std::string> choose_token(const GitHubOptions& options);
+// The `--token` value when given and not empty; else what the config file's
+// token-env or token-command gave, when it names one, and no other; else
+// what discovery finds for the options' API root.
+std::optional<FoundToken> choose_token(const GitHubOptions& options);
 
-// The first warning of a run without a token: what would give `root` one.
-std::string missing_token_warning(std::string_view root);
+// The first warning of a run without a token: why the configured source gave
+// none, or what would give `root` one.
+std::string missing_token_warning(std::string_view root,
+                                  const std::optional<ConfiguredToken>& configured = std::nullopt);
 
 } // namespace plovrin::sources::github

@@ -31,13 +31,13 @@ bool has_param(const net::Query& query, const std::string& name) {
 }
 
 net::HttpOptions client_options(const std::string& base_url,
-                                const std::optional<std::string>& token) {
+                                const std::optional<FoundToken>& token) {
   net::HttpOptions options;
   options.base_url = base_url + "/api/v4";
   options.default_headers = {{"Accept", "application/json"}};
   if (token) {
-    require_sendable_token(*token, "GitLab");
-    options.default_headers.emplace_back("PRIVATE-TOKEN", *token);
+    require_sendable_token(token->value, "GitLab");
+    options.default_headers.emplace_back("PRIVATE-TOKEN", token->value);
   }
   return options;
 }
@@ -48,11 +48,11 @@ std::string iso_utc(DateTime dt) {
   return iso_text(std::chrono::floor<std::chrono::seconds>(dt)) + "Z";
 }
 
-Client::Client(const std::string& base_url, const std::optional<std::string>& token)
-    : http_(client_options(base_url, token)) {}
+Client::Client(const std::string& base_url, const std::optional<FoundToken>& token)
+    : checked_("GitLab", token), http_(client_options(base_url, token)) {}
 
 net::Response Client::get(const std::string& path, const net::Query& params) {
-  return http_.get(path, params);
+  return checked_([&] { return http_.get(path, params); });
 }
 
 Listing Client::paginate(const std::string& path, const net::Query& params, Keep keep) {

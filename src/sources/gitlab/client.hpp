@@ -3,6 +3,7 @@
 #include <model/datetime.hpp>
 #include <net/http_client.hpp>
 #include <sources/gitlab/acts.hpp>
+#include <sources/toolkit/token.hpp>
 
 #include <nlohmann/json.hpp>
 
@@ -28,10 +29,11 @@ struct Listing {
 std::string iso_utc(DateTime dt);
 
 // Requests to the REST API v4 of one instance, with the token as
-// PRIVATE-TOKEN when there is one.
+// PRIVATE-TOKEN when there is one; an answer that refuses the token raises
+// TokenRefused.
 class Client {
 public:
-  Client(const std::string& base_url, const std::optional<std::string>& token);
+  Client(const std::string& base_url, const std::optional<FoundToken>& token);
   // Holds an open HTTP connection, which is neither copied nor moved.
   Client(const Client&) = delete;
   Client& operator=(const Client&) = delete;
@@ -53,6 +55,7 @@ public:
   const nlohmann::json& project(const nlohmann::json& project_id);
 
 private:
+  TokenCheck checked_;
   net::HttpClient http_;
   // Keyed by the id as it goes into the request path.
   std::map<std::string, nlohmann::json> projects_;

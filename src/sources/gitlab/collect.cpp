@@ -212,7 +212,9 @@ Findings GitLabSource::collect(const std::vector<std::string>& users,
     guard.add_warning(std::move(note));
   }
   if (!token_) {
-    guard.add_warning_first(missing_token_warning(host_of(base_url_), token_note_));
+    guard.add_warning_first(configured_token_
+                                ? missing_token_warning(*configured_token_)
+                                : missing_token_warning(host_of(base_url_), token_note_));
   }
   return Findings{chosen.take(), guard.warnings(), std::nullopt};
 }

@@ -4,24 +4,6 @@
 
 namespace plovrin::sources::gitlab {
 
-namespace {
-
-// GitLab reads the named variable itself, so that its missing-token warning
-// can name it.
-void token_from_variable(GitLabOptions& options,
-                         const std::string& variable,
-                         const system::Environment& /*env*/) {
-  options.token_env = variable;
-}
-
-void token_from_command(GitLabOptions& options, std::optional<std::string> token) {
-  if (token) {
-    options.token = std::move(token);
-  }
-}
-
-} // namespace
-
 const Service& service() {
   static const TableService<GitLabOptions, GitLabSource> declared({
       .command = "gitlab",
@@ -30,7 +12,7 @@ const Service& service() {
               " or any self-hosted instance, e.g. Debian Salsa).",
       .user_name = "username",
       .user_help = "GitLab username.",
-      .token = TokenRule<GitLabOptions>(token_from_variable, token_from_command),
+      .token = &GitLabOptions::configured_token,
       .options =
           {
               {.name = "url",

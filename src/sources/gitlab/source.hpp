@@ -1,7 +1,9 @@
 #pragma once
 
 #include <sources/gitlab/client.hpp>
+#include <sources/service.hpp>
 #include <sources/source.hpp>
+#include <sources/toolkit/token.hpp>
 #include <system/environment.hpp>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +22,9 @@ struct GitLabOptions {
   std::optional<std::string> token;
   std::optional<std::string> token_env;
   system::Environment environment = system::env_var;
+  // What the config file's token-env or token-command gave, in place of
+  // discovery.
+  std::optional<ConfiguredToken> configured_token = std::nullopt;
 };
 
 // One person's activity on one GitLab instance, through the REST API v4.
@@ -39,12 +44,17 @@ public:
 
   // The instance's address, without trailing slashes.
   const std::string& base_url() const { return base_url_; }
-  // The given token when not empty, else the one found in the environment.
-  const std::optional<std::string>& token() const { return token_; }
+  // The given token when not empty, else the configured one, else the one
+  // found in the environment.
+  std::optional<std::string> token() const {
+    return token_ ? std::optional<std::string>(token_->value) : std::nullopt;
+  }
 
 private:
   std::string base_url_;
-  std::optional<std::string> token_;
+  std::optional<FoundToken> token_;
+  // Why there is no token, for the warning: what the config file named.
+  std::optional<ConfiguredToken> configured_token_;
   // Why the variable named by --token-env gave no token, for the warning.
   std::optional<std::string> token_note_;
   Client client_;

@@ -3,17 +3,25 @@
 #include <sources/gitlab/token.hpp>
 #include <util/text.hpp>
 
+#include <utility>
+
 namespace plovrin::sources::gitlab {
 
 namespace {
 
 constexpr const char* GITLAB_TOKEN = "GITLAB_TOKEN";
 
-std::optional<std::string> token_in(const system::Environment& environment,
-                                    const std::string& name) {
+std::optional<FoundToken> token_in(const system::Environment& environment,
+                                   const std::string& name) {
   auto value = environment(name);
-  return value && !value->empty() ? value : std::nullopt;
+  if (!value || value->empty()) {
+    return std::nullopt;
+  }
+  return FoundToken{std::move(*value), "the environment variable " + name};
 }
+
+// What follows "no GitLab token found" in every missing-token warning.
+constexpr std::string_view RATE_LIMITED = "; unauthenticated access is heavily rate-limited";
 
 bool names_a_variable(const std::optional<std::string>& token_env) {
   return token_env && !token_env->empty();
@@ -34,9 +42,9 @@ std::string gitlab_token_host(const system::Environment& environment) {
   return named && !named->empty() ? host_of(*named) : PUBLIC_HOST;
 }
 
-std::optional<std::string> discover_token(const std::string& base_url,
-                                          const std::optional<std::string>& token_env,
-                                          const system::Environment& environment) {
+std::optional<FoundToken> discover_token(const std::string& base_url,
+                                         const std::optional<std::string>& token_env,
+                                         const system::Environment& environment) {
   if (names_a_variable(token_env)) {
     if (auto chosen = token_in(environment, *token_env)) {
       return chosen;
@@ -62,9 +70,14 @@ std::string missing_token_warning(std::string_view host,
   const std::string suggested = derived && *derived != GITLAB_TOKEN
                                     ? *derived + " or " + GITLAB_TOKEN
                                     : std::string(GITLAB_TOKEN);
-  const std::string warning = "no GitLab token found (set " + suggested +
-                              "); unauthenticated access is heavily rate-limited";
+  const std::string warning =
+      "no GitLab token found (set " + suggested + ")" + std::string(RATE_LIMITED);
   return token_env_note ? warning + "; --token-env: " + *token_env_note : warning;
+}
+
+std::string missing_token_warning(const ConfiguredToken& configured) {
+  return "no GitLab token found (" + configured_token_problem(configured) + ")" +
+         std::string(RATE_LIMITED);
 }
 
 std::optional<std::string> token_env_note(const std::optional<std::string>& token_env,

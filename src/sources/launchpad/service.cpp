@@ -12,7 +12,7 @@ const Service& service() {
       .help = "Launchpad activity.",
       .user_name = "username",
       .user_help = "Launchpad username (the ~name).",
-      .token = std::nullopt,
+      .token = nullptr,
       .options =
           {
               {.name = "anonymous",

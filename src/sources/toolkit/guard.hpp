@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sources/source.hpp>
 #include <util/terminal_text.hpp>
 
 #include <exception>
@@ -19,7 +20,8 @@ std::string kind_of(const std::exception& failure);
 std::string describe_failure(const std::exception& failure);
 
 // Runs the queries of one collection; a failed query becomes the warning
-// "{label}: {description}" and yields nothing, so the next query still runs.
+// "{label}: {description}" and yields nothing, so the next query still runs;
+// an AccountFailure goes on to end the whole collection.
 // Labels and descriptions quote what services sent, so every warning is kept
 // as one terminal-safe line of bounded length.
 class Guard {
@@ -32,6 +34,8 @@ public:
   auto safe(std::string_view label, Query&& query) -> std::optional<decltype(query())> {
     try {
       return query();
+    } catch (const AccountFailure&) {
+      throw;
     } catch (const std::exception& failure) {
       add_warning(std::string(label) + ": " + describe_(failure));
       return std::nullopt;

@@ -15,4 +15,24 @@ void require_sendable_token(std::string_view token, std::string_view service) {
   }
 }
 
+std::optional<FoundToken> found_token(const ConfiguredToken& configured) {
+  if (!configured.token) {
+    return std::nullopt;
+  }
+  return FoundToken{*configured.token, configured.origin};
+}
+
+std::string configured_token_problem(const ConfiguredToken& configured) {
+  return configured.origin + ": " + configured.problem;
+}
+
+void TokenCheck::check(const net::HttpStatusError& failure) {
+  const bool refused = failure.status() == 401 && token_ && !answered_;
+  answered_ = true;
+  if (refused) {
+    throw TokenRefused(service_ + " refused the token from " + token_->origin + " (" +
+                       failure.what() + ")");
+  }
+}
+
 } // namespace plovrin::sources

@@ -87,7 +87,7 @@ TEST(GitHubEventStream, PagesAreReadUntilTheStartIsPassedTheStreamEndsOrThreeWer
     SCOPED_TRACE(c.name);
     MockServer server;
     route_event_pages(server, "/users/jacquev6/events", c.pages);
-    Client client(server.url(), "t0ken");
+    Client client(server.url(), FoundToken{"t0ken", "the --token option"});
 
     const EventListing listing = client.user_events("jacquev6", SAMPLE_SINCE);
 

@@ -1,3 +1,4 @@
+#include <net/url.hpp>
 #include <sources/github/client.hpp>
 #include <sources/github/token.hpp>
 #include <support/run_binary.hpp>
@@ -26,6 +27,11 @@ GitHubOptions options_with(std::optional<std::string> token,
   options.api_url = std::move(api_url);
   options.environment = std::move(environment);
   return options;
+}
+
+// The value of a token found, without where it came from.
+std::optional<std::string> value_of(const std::optional<FoundToken>& found) {
+  return found ? std::optional<std::string>(found->value) : std::nullopt;
 }
 
 // An environment holding GITHUB_TOKEN alone, or nothing.
@@ -72,7 +78,8 @@ TEST(GitHubToken, DiscoveryAsksGhForGitHubItselfByName) {
             0755);
   ScopedEnv env({{"PATH", dir.path().string()}, {"GH_HOST", "ghe.example.com"}});
 
-  EXPECT_EQ(discover_token(DEFAULT_API_ROOT, github_token(std::nullopt), 5s), "gho_from_gh");
+  EXPECT_EQ(value_of(discover_token(DEFAULT_API_ROOT, github_token(std::nullopt), 5s)),
+            "gho_from_gh");
   EXPECT_EQ(plovrin::testing::read_file(dir.path() / "args"),
             "auth\ntoken\n--hostname\ngithub.com\n");
 }
@@ -83,10 +90,12 @@ TEST(GitHubToken, EnvironmentTokenIsUsedUnchangedWithoutStartingGh) {
   ScopedEnv env({{"PATH", dir.path().string()}});
   const system::Environment environment = github_token(" env token ");
 
-  EXPECT_EQ(discover_token(DEFAULT_API_ROOT, environment, 5s), " env token ");
-  EXPECT_EQ(choose_token(options_with(std::string(), std::string(DEFAULT_API_ROOT), environment)),
+  EXPECT_EQ(value_of(discover_token(DEFAULT_API_ROOT, environment, 5s)), " env token ");
+  EXPECT_EQ(value_of(choose_token(
+                options_with(std::string(), std::string(DEFAULT_API_ROOT), environment))),
             " env token ");
-  EXPECT_EQ(choose_token(options_with("from option", std::string(DEFAULT_API_ROOT), environment)),
+  EXPECT_EQ(value_of(choose_token(
+                options_with("from option", std::string(DEFAULT_API_ROOT), environment))),
             "from option");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "started"));
 }
@@ -96,7 +105,8 @@ TEST(GitHubToken, GhThatOutlastsItsTimeOutGivesNothing) {
   dir.write("gh", "#!/bin/sh\nexec /bin/sleep 30\n", 0755);
   ScopedEnv env({{"PATH", dir.path().string()}});
 
-  EXPECT_EQ(discover_token(DEFAULT_API_ROOT, github_token(std::nullopt), 50ms), std::nullopt);
+  EXPECT_EQ(value_of(discover_token(DEFAULT_API_ROOT, github_token(std::nullopt), 50ms)),
+            std::nullopt);
 }
 
 TEST(GitHubToken, DiscoveryLooksForTheTrimmedApiRoot) {
@@ -104,8 +114,8 @@ TEST(GitHubToken, DiscoveryLooksForTheTrimmedApiRoot) {
   dir.write("gh", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"${0%/*}/args\"\nprintf 'gho_x\\n'\n", 0755);
   ScopedEnv env({{"PATH", dir.path().string()}});
 
-  EXPECT_EQ(choose_token(
-                options_with(std::nullopt, "https://api.github.com//", github_token(std::nullopt))),
+  EXPECT_EQ(value_of(choose_token(options_with(
+                std::nullopt, "https://api.github.com//", github_token(std::nullopt)))),
             "gho_x");
   EXPECT_EQ(plovrin::testing::read_file(dir.path() / "args"),
             "auth\ntoken\n--hostname\ngithub.com\n");
@@ -145,10 +155,10 @@ TEST(GitHubToken, EachVariableGoesToTheRootItBelongsTo) {
       }
       return "canary-" + name;
     };
-    const auto chosen = choose_token(options_with(std::nullopt, c.root, environment));
+    const auto chosen = value_of(choose_token(options_with(std::nullopt, c.root, environment)));
     EXPECT_EQ(chosen, c.chosen ? std::optional<std::string>("canary-" + *c.chosen) : std::nullopt);
     // What the user points --token at goes there, whatever the root.
-    EXPECT_EQ(choose_token(options_with("given", c.root, environment)), "given");
+    EXPECT_EQ(value_of(choose_token(options_with("given", c.root, environment))), "given");
   }
 }
 
@@ -198,6 +208,88 @@ TEST(GitHubClient, RefusesATokenNoHeaderCanCarryWithoutShowingIt) {
       EXPECT_EQ(std::string(failure.what()).find("sécret"), std::string::npos) << failure.what();
     }
   }
+}
+
+// An environment where each variable holds a canary naming it.
+std::optional<std::string> every_variable_a_canary(const std::string& name) {
+  return "canary-" + name;
+}
+
+// Every spelling of one server routes alike: host names without regard to
+// case, the scheme's own port as if it were not written.
+TEST(GitHubToken, SpellingsOfOneServerGetItsToken) {
+  struct Case {
+    std::string root;
+    std::string variable; // the variable whose token it gets
+    Args gh;
+    std::string remedy;
+  };
+  const Args github_com = std::vector<std::string>{"auth", "token", "--hostname", "github.com"};
+  const std::vector<Case> cases = {
+      {"https://API.GitHub.com", "GH_TOKEN", github_com, "set GITHUB_TOKEN or run `gh auth login`"},
+      {"https://api.github.com:443",
+       "GH_TOKEN",
+       github_com,
+       "set GITHUB_TOKEN or run `gh auth login`"},
+      {"HTTPS://api.github.com:0443/",
+       "GH_TOKEN",
+       github_com,
+       "set GITHUB_TOKEN or run `gh auth login`"},
+      {"https://api.github.com:8443",
+       "GH_ENTERPRISE_TOKEN",
+       std::vector<std::string>{"auth", "token", "--hostname", "api.github.com:8443"},
+       "set GH_ENTERPRISE_TOKEN or run `gh auth login --hostname api.github.com:8443`"},
+      {"https://api.github.com/api/v3",
+       "GH_ENTERPRISE_TOKEN",
+       std::vector<std::string>{"auth", "token", "--hostname", "api.github.com"},
+       "set GH_ENTERPRISE_TOKEN or run `gh auth login --hostname api.github.com`"},
+      {"https://GHE.Example.com:443/api/v3",
+       "GH_ENTERPRISE_TOKEN",
+       std::vector<std::string>{"auth", "token", "--hostname", "ghe.example.com"},
+       "set GH_ENTERPRISE_TOKEN or run `gh auth login --hostname ghe.example.com`"},
+      {"http://127.0.0.1:80/api/v3",
+       "GH_ENTERPRISE_TOKEN",
+       std::vector<std::string>{"auth", "token", "--hostname", "127.0.0.1"},
+       "set GH_ENTERPRISE_TOKEN or run `gh auth login --hostname 127.0.0.1`"},
+      {"http://LOCALHOST:8080",
+       "GH_ENTERPRISE_TOKEN",
+       std::vector<std::string>{"auth", "token", "--hostname", "localhost:8080"},
+       "set GH_ENTERPRISE_TOKEN or run `gh auth login --hostname localhost:8080`"},
+  };
+  plovrin::testing::TempDir empty_bin;
+  ScopedEnv env({{"PATH", empty_bin.path().string()}});
+  const system::Environment environment = every_variable_a_canary;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.root);
+    const auto chosen = choose_token(options_with(std::nullopt, c.root, environment));
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->value, "canary-" + c.variable);
+    EXPECT_EQ(chosen->origin, "the environment variable " + c.variable);
+    const std::string trimmed = net::without_trailing_slashes(c.root);
+    EXPECT_EQ(gh_arguments(trimmed), c.gh);
+    EXPECT_EQ(missing_token_warning(trimmed),
+              "no GitHub token found (" + c.remedy + "); anonymous rate limit is 60 req/hour");
+  }
+}
+
+TEST(GitHubToken, ConfiguredSourceTakesThePlaceOfDiscovery) {
+  const system::Environment environment = every_variable_a_canary;
+  GitHubOptions options = options_with(std::nullopt, "https://api.github.com", environment);
+  options.configured_token =
+      ConfiguredToken{.origin = "token-env MINE", .problem = "the variable is not set"};
+  EXPECT_EQ(choose_token(options), std::nullopt);
+  EXPECT_EQ(missing_token_warning("https://api.github.com", options.configured_token),
+            "no GitHub token found (token-env MINE: the variable is not set); anonymous rate "
+            "limit is 60 req/hour");
+
+  options.configured_token = ConfiguredToken{.origin = "token-command", .token = "from-command"};
+  const auto chosen = choose_token(options);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(chosen->value, "from-command");
+  EXPECT_EQ(chosen->origin, "token-command");
+  // What the command line gives wins still.
+  options.token = "given";
+  EXPECT_EQ(value_of(choose_token(options)), "given");
 }
 
 } // namespace

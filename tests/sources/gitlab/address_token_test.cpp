@@ -154,7 +154,8 @@ TEST(GitLabDiscoverToken, EachVariableGoesOnlyWhereItBelongs) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(discover_token(c.base_url, c.token_env, system::environment_of(c.env)), c.expected);
+    const auto found = discover_token(c.base_url, c.token_env, system::environment_of(c.env));
+    EXPECT_EQ(found ? std::optional<std::string>(found->value) : std::nullopt, c.expected);
   }
 }
 

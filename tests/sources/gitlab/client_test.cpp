@@ -28,7 +28,8 @@ class GitLabClient : public ::testing::Test {
 protected:
   GitLabSource source() { return GitLabSource(mock_options(server.url())); }
   Client client(const std::optional<std::string>& token = std::nullopt) {
-    return Client(server.url(), token);
+    return Client(server.url(),
+                  token ? std::optional<FoundToken>({*token, "the --token option"}) : std::nullopt);
   }
 
   std::vector<std::string> pages_requested() const {

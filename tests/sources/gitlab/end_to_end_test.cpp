@@ -272,10 +272,10 @@ TEST(GitLabEndToEnd, PersonLookupFailuresEndTheRun) {
     std::string err_start;
   } cases[] = {
       {"no such user", Reply{200, "[]"}, 2, "error: no GitLab user named 'alice' on "},
-      {"users request refused",
+      {"token refused",
        Reply{401, R"({"message":"401 Unauthorized"})"},
        1,
-       "error: failed to fetch activity: "},
+       "error: GitLab refused the token from the --token option (HTTP 401"},
       {"users request redirected",
        Reply{302, "", "text/html", {{"Location", "http://127.0.0.1:1/elsewhere"}}},
        1,
