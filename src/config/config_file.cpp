@@ -1,27 +1,32 @@
 #include <config/config_file.hpp>
+#include <config/toml_nesting.hpp>
 #include <model/period.hpp>
+#include <util/bounded_file.hpp>
 #include <util/text.hpp>
 #include <util/web_address.hpp>
 
 #include <toml++/toml.h>
 
-#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
-#include <system_error>
 
 namespace plovrin::config {
 
 namespace {
 
 // "{file}:{line}:{column}: {what}".
+ConfigError located(const std::string& file,
+                    std::size_t line,
+                    std::size_t column,
+                    const std::string& what) {
+  return ConfigError(file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
+                     what);
+}
+
 ConfigError
 located(const std::string& file, const toml::source_position& where, const std::string& what) {
-  return ConfigError(file + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) +
-                     ": " + what);
+  return located(file, where.line, where.column, what);
 }
 
 // Reads one file, naming it and the place of each problem.
@@ -358,6 +363,10 @@ private:
 
 Config
 parse_config(std::string_view text, const std::string& file, const sources::ServiceList& services) {
+  // Before the parser, which recurses once per level of nesting.
+  if (const auto problem = nesting_problem(text)) {
+    throw located(file, problem->line, problem->column, problem->what);
+  }
   toml::table root;
   try {
     root = toml::parse(text, file);
@@ -368,22 +377,16 @@ parse_config(std::string_view text, const std::string& file, const sources::Serv
 }
 
 Config load_config(const std::filesystem::path& file, const sources::ServiceList& services) {
-  const auto unreadable = [&file](int error) {
-    return ConfigError(file.string() + ": cannot read the config file: " + std::strerror(error));
-  };
-  // A directory opens like a file and reads as empty, which would be taken
-  // for a file without accounts.
-  std::error_code ignored;
-  if (std::filesystem::is_directory(file, ignored)) {
-    throw unreadable(EISDIR);
+  std::string text;
+  try {
+    text = util::read_settings_file(file);
+  } catch (const util::UnreadableFile& failure) {
+    throw ConfigError(file.string() + ": cannot read the config file: " +
+                      std::strerror(failure.error()));
+  } catch (const util::UnfitFile& failure) {
+    throw ConfigError(failure.what());
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    throw unreadable(errno);
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse_config(text.str(), file.string(), services);
+  return parse_config(text, file.string(), services);
 }
 
 } // namespace plovrin::config
