@@ -24,9 +24,7 @@ failed(const sources::Account& account, const Window& window, std::string error,
   return AccountOutcome{report_of(account, window, {}), std::move(error), exit_status};
 }
 
-} // namespace
-
-AccountOutcome run_account(const sources::Account& account, const Window& window) {
+AccountOutcome collected(const sources::Account& account, const Window& window) {
   std::unique_ptr<sources::ActivitySource> source;
   try {
     source = account.service->make_source(account.settings);
@@ -50,6 +48,22 @@ AccountOutcome run_account(const sources::Account& account, const Window& window
         util::message_line("error: failed to fetch activity: " + std::string(failure.what())),
         1);
   }
+}
+
+} // namespace
+
+AccountOutcome
+run_account(const sources::Account& account, const Window& window, const net::SteadyClock& clock) {
+  const net::Deadline deadline(account.timeout.value_or(sources::DEFAULT_TIMEOUT), clock);
+  const net::ScopedDeadline bounded(deadline);
+  AccountOutcome outcome = collected(account, window);
+  if (deadline.passed()) {
+    return failed(account,
+                  window,
+                  "error: timed out after " + std::to_string(deadline.budget().count()) + " s",
+                  1);
+  }
+  return outcome;
 }
 
 } // namespace plovrin::cli

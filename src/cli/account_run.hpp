@@ -2,6 +2,7 @@
 
 #include <model/activity.hpp>
 #include <model/window.hpp>
+#include <net/deadline.hpp>
 #include <sources/account.hpp>
 
 #include <optional>
@@ -17,7 +18,10 @@ struct AccountOutcome {
   int exit_status = 0;
 };
 
-// Builds the account's source and collects its activity for the window.
-AccountOutcome run_account(const sources::Account& account, const Window& window);
+// Builds the account's source and collects its activity for the window. Its
+// transfers end when its timeout (read on `clock`) runs out, and then it
+// fails as a whole, whatever its source made of the ended transfers.
+AccountOutcome
+run_account(const sources::Account& account, const Window& window, const net::SteadyClock& clock);
 
 } // namespace plovrin::cli

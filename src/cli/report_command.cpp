@@ -1,6 +1,7 @@
 #include <cli/account_run.hpp>
 #include <cli/progress.hpp>
 #include <cli/report_command.hpp>
+#include <cli/signal_stop.hpp>
 #include <cli/write_report.hpp>
 #include <config/account_token.hpp>
 #include <config/config_file.hpp>
@@ -55,6 +56,9 @@ void take_command_line_choices(sources::Account& account, const ReportRequest& r
   }
   if (request.zone) {
     account.zone = request.zone;
+  }
+  if (request.timeout) {
+    account.timeout = request.timeout;
   }
 }
 
@@ -134,6 +138,7 @@ int run_report(const ReportRequest& request, const RunContext& context) {
   }
   Progress progress(
       context.err, context.err_is_terminal && !request.quiet, std::move(lines), context.stopwatch);
+  const ShownProgress shown(context.show_progress, progress);
 
   // Each thread writes only its own slot; the reports are read after join.
   std::vector<report::AccountReport> reports(accounts.size());
@@ -144,7 +149,9 @@ int run_report(const ReportRequest& request, const RunContext& context) {
         const net::ScopedRequestObserver counting(
             [&progress, index] { progress.request_done(index); });
         const AccountOutcome outcome =
-            run_account(config::account_with_token(accounts[index], context.env), windows[index]);
+            run_account(config::account_with_token(accounts[index], context.env),
+                        windows[index],
+                        context.stopwatch);
         reports[index] = {outcome.report, outcome.error};
         progress.finished(index, outcome.error.has_value());
       });

@@ -41,7 +41,7 @@ int run(int argc, const char* const* argv, const RunContext& context) {
     err << "error: " << failure.what() << '\n';
     return 1;
   }
-  const AccountOutcome outcome = run_account(parsed.command->account, window);
+  const AccountOutcome outcome = run_account(parsed.command->account, window, context.stopwatch);
   if (outcome.error) {
     // No report in any format: the error line says it all.
     err << *outcome.error << '\n';

@@ -11,6 +11,8 @@
 
 namespace plovrin::cli {
 
+class Progress;
+
 // What a run touches outside itself: where the report and the error lines
 // go, the clock that places the default window, the environment, and what
 // `report` needs to draw its progress.
@@ -20,10 +22,13 @@ struct RunContext {
   std::function<std::chrono::system_clock::time_point()> now = std::chrono::system_clock::now;
   system::Environment env = [](const std::string&) { return std::optional<std::string>{}; };
   bool err_is_terminal = false;
-  // Measures how long each account takes.
+  // Measures how long each account takes, and places its deadline.
   std::function<std::chrono::steady_clock::time_point()> stopwatch = std::chrono::steady_clock::now;
   // The services the command line and the config file know.
   sources::ServiceList services = services::all();
+  // Told of the progress lines while `report` draws them (nullptr once they
+  // are gone), so that a signal that ends the run can erase them.
+  std::function<void(Progress*)> show_progress{};
 };
 
 // The real ones: standard output, standard error, the system clock, the

@@ -7,6 +7,7 @@
 
 #include <toml++/toml.h>
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <set>
@@ -16,10 +17,8 @@ namespace plovrin::config {
 namespace {
 
 // "{file}:{line}:{column}: {what}".
-ConfigError located(const std::string& file,
-                    std::size_t line,
-                    std::size_t column,
-                    const std::string& what) {
+ConfigError
+located(const std::string& file, std::size_t line, std::size_t column, const std::string& what) {
   return ConfigError(file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
                      what);
 }
@@ -70,6 +69,9 @@ public:
       }
       if (!table->contains("exclude")) {
         account.filter.exclude = config.filter.exclude;
+      }
+      if (!table->contains("timeout")) {
+        account.timeout = config.timeout;
       }
     }
     return config;
@@ -122,6 +124,8 @@ private:
         config.filter.include = patterns(value, "include");
       } else if (key.str() == "exclude") {
         config.filter.exclude = patterns(value, "exclude");
+      } else if (key.str() == "timeout") {
+        config.timeout = timeout(value);
       } else {
         fail(key.source(), "unknown key 'defaults." + std::string(key.str()) + "'");
       }
@@ -166,6 +170,17 @@ private:
       fail(node.source(), time_zone_problem(name).value_or(name));
     }
     return std::move(*named);
+  }
+
+  // `timeout = 300`: whole seconds.
+  std::chrono::seconds timeout(const toml::node& node) const {
+    const auto seconds = node.value<std::int64_t>();
+    if (!node.is_integer() || *seconds < 1 || *seconds > sources::MAX_TIMEOUT.count()) {
+      fail(node.source(),
+           "timeout must be a whole number of seconds from 1 to " +
+               std::to_string(sources::MAX_TIMEOUT.count()));
+    }
+    return std::chrono::seconds(*seconds);
   }
 
   // `include = ["debian/*", "*-team/*"]`, or one pattern alone; no pattern
@@ -244,6 +259,10 @@ private:
       }
       if (name == "timezone") {
         configured.account.zone = zone(node);
+        continue;
+      }
+      if (name == "timeout") {
+        configured.account.timeout = timeout(node);
         continue;
       }
       if (name == "include" || name == "exclude") {
@@ -381,8 +400,8 @@ Config load_config(const std::filesystem::path& file, const sources::ServiceList
   try {
     text = util::read_settings_file(file);
   } catch (const util::UnreadableFile& failure) {
-    throw ConfigError(file.string() + ": cannot read the config file: " +
-                      std::strerror(failure.error()));
+    throw ConfigError(file.string() +
+                      ": cannot read the config file: " + std::strerror(failure.error()));
   } catch (const util::UnfitFile& failure) {
     throw ConfigError(failure.what());
   }

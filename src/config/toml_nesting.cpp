@@ -251,8 +251,6 @@ private:
 
 } // namespace
 
-std::optional<NestingProblem> nesting_problem(std::string_view text) {
-  return Scanner(text).run();
-}
+std::optional<NestingProblem> nesting_problem(std::string_view text) { return Scanner(text).run(); }
 
 } // namespace plovrin::config

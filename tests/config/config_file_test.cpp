@@ -1,9 +1,9 @@
 #include <support/four_services.hpp>
 
-#include <sys/stat.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace plovrin::testing {
 namespace {
@@ -53,6 +53,10 @@ TEST_F(ConfigFile, UnusableConfigEndsTheRunBeforeAnyRequest) {
        "token-command (a program that prints it)"},
       {"[[account]]\ntype = \"gitlab\"\nuser = \"a\"\ntoken-env = \"T\"\ntoken-command = [\"x\"]\n",
        "6:1: account has both token-env and token-command: keep one"},
+      {"[defaults]\ntimeout = 0\n",
+       "7:11: timeout must be a whole number of seconds from 1 to 86400"},
+      {"[[account]]\ntype = \"github\"\nuser = \"a\"\ntimeout = \"5m\"\n",
+       "9:11: timeout must be a whole number of seconds from 1 to 86400"},
   };
   const std::string file = (dir.path() / "config.toml").string();
   for (const auto& c : cases) {

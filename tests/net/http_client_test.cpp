@@ -1,3 +1,4 @@
+#include <net/deadline.hpp>
 #include <net/http_client.hpp>
 #include <support/mock_server.hpp>
 #include <support/run_binary.hpp>
@@ -7,10 +8,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -514,6 +517,39 @@ TEST(HttpClient, SilentServerIsReadTimeoutOnFreshAndReusedConnections) {
     EXPECT_EQ(outcome.kind, "ReadTimeout") << outcome.message;
     EXPECT_LT(outcome.took, 4s);
   }
+}
+
+TEST(HttpClient, DeadlineEndsTheTransferUnderWayAndStartsNoOther) {
+  // Accepts and never answers; the client's own limits are far off.
+  LoopbackSocket silent;
+  ::listen(silent.fd(), 4);
+  HttpOptions options;
+  options.base_url = silent.url();
+  HttpClient client(options);
+  // The clock jumps past the deadline once the request is on its way.
+  const auto start = std::chrono::steady_clock::now();
+  std::atomic<bool> late = false;
+  const Deadline deadline(300s, [&] { return late ? start + 301s : start; });
+  const ScopedDeadline bounded(deadline);
+  std::thread clock_mover([&] {
+    pollfd waiting{silent.fd(), POLLIN, 0};
+    ::poll(&waiting, 1, 10'000);
+    late = true;
+  });
+  const auto outcome = get_failure(client, "/");
+  clock_mover.join();
+  EXPECT_EQ(outcome.kind, "ReadTimeout");
+  EXPECT_EQ(outcome.message, "timed out after 300 s");
+  EXPECT_LT(outcome.took, 10s);
+
+  // Once it has passed, nothing more is sent.
+  MockServer server;
+  server.on("GET", "/", Reply{.body = "{}"});
+  HttpClient other(options_for(server));
+  const auto refused = get_failure(other, "/");
+  EXPECT_EQ(refused.kind, "ConnectTimeout");
+  EXPECT_EQ(refused.message, "timed out after 300 s");
+  EXPECT_TRUE(server.requests().empty());
 }
 
 TEST(HttpClient, BodyOverTheCapFailsAfterDecoding) {

@@ -1,9 +1,9 @@
 #include <support/run_binary.hpp>
 #include <util/bounded_file.hpp>
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <optional>
