@@ -60,8 +60,8 @@ SignalStop::~SignalStop() {
     const std::lock_guard lock(watch_->mutex);
     watch_->leaving = true;
   }
-  // Wakes the watcher, which now only returns.
-  pthread_kill(watch_->thread.native_handle(), SIGTERM);
+  // Wakes the watcher alone, which now only returns.
+  pthread_kill(watch_->thread.native_handle(), SIGINT);
   watch_->thread.join();
   pthread_sigmask(SIG_SETMASK, &watch_->previous_mask, nullptr);
 }

@@ -65,7 +65,7 @@ TEST_F(Timeout, AccountPastItsTimeoutFailsWithItsErrorAndTheOthersPrint) {
     SCOPED_TRACE(c.config);
     const RunResult run = report(c.config, c.extra);
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_THAT(run.out, HasSubstr("Activity report — github / alice\n"));
+    EXPECT_THAT(run.out, HasSubstr("Activity report — github / ~alice\n"));
     EXPECT_THAT(run.out, HasSubstr("\n  error: timed out after 1 s\n"));
     EXPECT_THAT(run.out, EndsWith("\n" + bts_alone));
   }

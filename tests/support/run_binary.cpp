@@ -163,9 +163,21 @@ BackgroundRun::BackgroundRun(const std::vector<std::string>& args,
       &actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(
       &actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  // The signals a test sends take their default course, even when the tests
+  // run where they are ignored or blocked (a background job's SIGINT).
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t signals;
+  sigemptyset(&signals);
+  posix_spawnattr_setsigmask(&attributes, &signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  posix_spawnattr_setsigdefault(&attributes, &signals);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   const SpawnWords words(args, child_environment(home_, env));
   const int spawned =
-      ::posix_spawn(&pid_, PLOVRIN_BINARY, &actions, nullptr, words.argv(), words.envp());
+      ::posix_spawn(&pid_, PLOVRIN_BINARY, &actions, &attributes, words.argv(), words.envp());
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     errno = spawned;
