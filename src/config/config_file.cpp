@@ -1,7 +1,7 @@
 #include <config/config_file.hpp>
 #include <config/toml_nesting.hpp>
 #include <model/period.hpp>
-#include <util/bounded_file.hpp>
+#include <system/settings_file.hpp>
 #include <util/text.hpp>
 #include <util/web_address.hpp>
 
@@ -398,11 +398,11 @@ parse_config(std::string_view text, const std::string& file, const sources::Serv
 Config load_config(const std::filesystem::path& file, const sources::ServiceList& services) {
   std::string text;
   try {
-    text = util::read_settings_file(file);
-  } catch (const util::UnreadableFile& failure) {
+    text = system::read_settings_file(file);
+  } catch (const system::UnreadableFile& failure) {
     throw ConfigError(file.string() +
                       ": cannot read the config file: " + std::strerror(failure.error()));
-  } catch (const util::UnfitFile& failure) {
+  } catch (const system::UnfitFile& failure) {
     throw ConfigError(failure.what());
   }
   return parse_config(text, file.string(), services);

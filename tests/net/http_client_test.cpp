@@ -8,7 +8,6 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -526,18 +525,28 @@ TEST(HttpClient, DeadlineEndsTheTransferUnderWayAndStartsNoOther) {
   HttpOptions options;
   options.base_url = silent.url();
   HttpClient client(options);
-  // The clock jumps past the deadline once the request is on its way.
+  // The clock jumps past the deadline once the request has arrived.
   const auto start = std::chrono::steady_clock::now();
   std::atomic<bool> late = false;
   const Deadline deadline(300s, [&] { return late ? start + 301s : start; });
   const ScopedDeadline bounded(deadline);
+  int connection = -1;
   std::thread clock_mover([&] {
-    pollfd waiting{silent.fd(), POLLIN, 0};
-    ::poll(&waiting, 1, 10'000);
+    connection = ::accept(silent.fd(), nullptr, nullptr);
+    std::string head;
+    std::array<char, 4096> buffer{};
+    while (head.find("\r\n\r\n") == std::string::npos) {
+      const ssize_t count = ::read(connection, buffer.data(), buffer.size());
+      if (count <= 0) {
+        break;
+      }
+      head.append(buffer.data(), static_cast<std::size_t>(count));
+    }
     late = true;
   });
   const auto outcome = get_failure(client, "/");
   clock_mover.join();
+  ::close(connection);
   EXPECT_EQ(outcome.kind, "ReadTimeout");
   EXPECT_EQ(outcome.message, "timed out after 300 s");
   EXPECT_LT(outcome.took, 10s);

@@ -2,7 +2,7 @@
 #include <net/url.hpp>
 #include <sources/launchpad/credentials.hpp>
 #include <system/environment.hpp>
-#include <util/bounded_file.hpp>
+#include <system/settings_file.hpp>
 #include <util/config_directory.hpp>
 #include <util/text.hpp>
 
@@ -148,10 +148,10 @@ std::optional<AccessToken> load_credentials(const fs::path& path) {
   }
   std::string text;
   try {
-    text = util::read_settings_file(path);
-  } catch (const util::UnreadableFile& failure) {
+    text = system::read_settings_file(path);
+  } catch (const system::UnreadableFile& failure) {
     throw store_failure("cannot read the credentials file", path, failure.error());
-  } catch (const util::UnfitFile& failure) {
+  } catch (const system::UnfitFile& failure) {
     throw Failure("CredentialsError", failure.what());
   }
   if (util::trim(text).empty()) {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-namespace plovrin::util {
+namespace plovrin::system {
 
 // The most a settings file (the config, stored credentials) may hold.
 inline constexpr std::size_t MAX_SETTINGS_FILE = std::size_t{1024} * 1024;
@@ -37,4 +37,4 @@ public:
 // is read without end. A directory is unreadable with EISDIR.
 std::string read_settings_file(const std::filesystem::path& file);
 
-} // namespace plovrin::util
+} // namespace plovrin::system

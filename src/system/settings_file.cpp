@@ -1,4 +1,4 @@
-#include <util/bounded_file.hpp>
+#include <system/settings_file.hpp>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-namespace plovrin::util {
+namespace plovrin::system {
 
 namespace {
 
@@ -75,4 +75,4 @@ std::string read_settings_file(const std::filesystem::path& file) {
   return text;
 }
 
-} // namespace plovrin::util
+} // namespace plovrin::system

@@ -1,5 +1,5 @@
 #include <support/run_binary.hpp>
-#include <util/bounded_file.hpp>
+#include <system/settings_file.hpp>
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <optional>
 #include <string>
 
-namespace plovrin::util {
+namespace plovrin::system {
 namespace {
 
 using plovrin::testing::TempDir;
 
-TEST(BoundedFile, RegularFilesUpToTheLimitAreReadWhole) {
+TEST(SettingsFile, RegularFilesUpToTheLimitAreReadWhole) {
   const TempDir dir;
   for (const std::size_t size : {std::size_t{0}, std::size_t{5}, MAX_SETTINGS_FILE}) {
     const std::string content(size, 'x');
@@ -22,7 +22,7 @@ TEST(BoundedFile, RegularFilesUpToTheLimitAreReadWhole) {
   }
 }
 
-TEST(BoundedFile, DevicesPipesDirectoriesAndLargeFilesAreRefusedWithTheirReason) {
+TEST(SettingsFile, DevicesPipesDirectoriesAndLargeFilesAreRefusedWithTheirReason) {
   const TempDir dir;
   // Nothing ever writes to it: opening it must not wait for a writer.
   const auto fifo = dir.path() / "fifo";
@@ -62,4 +62,4 @@ TEST(BoundedFile, DevicesPipesDirectoriesAndLargeFilesAreRefusedWithTheirReason)
 }
 
 } // namespace
-} // namespace plovrin::util
+} // namespace plovrin::system
