@@ -25,10 +25,8 @@ failed(const sources::Account& account, const Window& window, std::string error,
   return AccountOutcome{report_of(account, window, {}), std::move(error), exit_status};
 }
 
-} // namespace
-
 AccountOutcome
-run_account(const sources::Account& account, const Window& window, std::ostream& prompt) {
+collected(const sources::Account& account, const Window& window, std::ostream& prompt) {
   std::unique_ptr<sources::ActivitySource> source;
   try {
     source = account.service->make_source(account.settings, prompt);
@@ -53,6 +51,24 @@ run_account(const sources::Account& account, const Window& window, std::ostream&
         util::message_line("error: failed to fetch activity: " + std::string(failure.what())),
         1);
   }
+}
+
+} // namespace
+
+AccountOutcome run_account(const sources::Account& account,
+                           const Window& window,
+                           const net::SteadyClock& clock,
+                           std::ostream& prompt) {
+  const net::Deadline deadline(account.timeout.value_or(sources::DEFAULT_TIMEOUT), clock);
+  const net::ScopedDeadline bounded(deadline);
+  AccountOutcome outcome = collected(account, window, prompt);
+  if (deadline.passed()) {
+    return failed(account,
+                  window,
+                  "error: timed out after " + std::to_string(deadline.budget().count()) + " s",
+                  1);
+  }
+  return outcome;
 }
 
 } // namespace plovrin::cli

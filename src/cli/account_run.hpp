@@ -2,6 +2,7 @@
 
 #include <model/activity.hpp>
 #include <model/window.hpp>
+#include <net/deadline.hpp>
 #include <sources/account.hpp>
 
 #include <iosfwd>
@@ -18,8 +19,13 @@ struct AccountOutcome {
   int exit_status = 0;
 };
 
-// Builds the account's source and collects its activity for the window.
-AccountOutcome
-run_account(const sources::Account& account, const Window& window, std::ostream& prompt);
+// Builds the account's source and collects its activity for the window. Its
+// transfers end when its timeout (read on `clock`) runs out, and then it
+// fails as a whole, whatever its source made of the ended transfers. A source
+// that must ask the person something writes to `prompt`.
+AccountOutcome run_account(const sources::Account& account,
+                           const Window& window,
+                           const net::SteadyClock& clock,
+                           std::ostream& prompt);
 
 } // namespace plovrin::cli

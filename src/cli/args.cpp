@@ -6,6 +6,7 @@
 #include <cli/report_request.hpp>
 #include <cli/sections_option.hpp>
 #include <cli/shape_options.hpp>
+#include <cli/timeout_option.hpp>
 #include <model/named_period.hpp>
 #include <sources/value_names.hpp>
 #include <util/closest_name.hpp>
@@ -36,6 +37,7 @@ struct Options {
   std::vector<std::string> sections;
   EntryFilter filter;
   std::optional<TimeZone> zone;
+  std::optional<std::chrono::seconds> timeout;
   // The settings of each service, in list order; the options bind to them,
   // so they are made once, before any option is declared.
   std::vector<sources::Settings> settings;
@@ -143,6 +145,7 @@ void add_service(CLI::App& app,
                       options.value_problem);
   add_filter_options(*command, options.filter);
   add_zone_option(*command, options.zone, options.value_problem);
+  add_timeout_option(*command, options.timeout, "Default: 300.");
   OptionBinder binder(*command, options);
   service.visit(settings, binder);
 }
@@ -388,7 +391,8 @@ ParseOutcome parse_args(int argc,
                                std::move(options.settings[index]),
                                sources::SectionChoice(options.sections),
                                options.filter,
-                               options.zone},
+                               options.zone,
+                               options.timeout},
               options.period,
               format.value_or(report::OutputFormat::text)},
       std::nullopt,

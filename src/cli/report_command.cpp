@@ -2,6 +2,7 @@
 #include <cli/line_stream.hpp>
 #include <cli/progress.hpp>
 #include <cli/report_command.hpp>
+#include <cli/signal_stop.hpp>
 #include <cli/write_report.hpp>
 #include <config/account_token.hpp>
 #include <config/config_file.hpp>
@@ -58,6 +59,9 @@ void take_command_line_choices(sources::Account& account, const ReportRequest& r
   }
   if (request.zone) {
     account.zone = request.zone;
+  }
+  if (request.timeout) {
+    account.timeout = request.timeout;
   }
 }
 
@@ -182,6 +186,7 @@ int run_report(const ReportRequest& request, const RunContext& context) {
   for (std::size_t index = 0; index < ready.size(); ++index) {
     prompts.emplace_back([&progress](std::string_view line) { progress.note(line); });
   }
+  const ShownProgress shown(context.show_progress, progress);
 
   // Each thread writes only its own slot; the reports are read after join.
   std::vector<report::AccountReport> reports(ready.size());
@@ -194,7 +199,8 @@ int run_report(const ReportRequest& request, const RunContext& context) {
       threads.emplace_back([&, index] {
         const net::ScopedRequestObserver counting(
             [&progress, index] { progress.request_done(index); });
-        const AccountOutcome outcome = run_account(ready[index], windows[index], prompts[index]);
+        const AccountOutcome outcome =
+            run_account(ready[index], windows[index], context.stopwatch, prompts[index]);
         reports[index].report = outcome.report;
         reports[index].error = outcome.error;
         progress.finished(index, outcome.error.has_value());

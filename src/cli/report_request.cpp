@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <cli/format_option.hpp>
 #include <cli/report_request.hpp>
+#include <cli/timeout_option.hpp>
 #include <sources/value_names.hpp>
 
 namespace plovrin::cli {
@@ -34,6 +35,7 @@ void add_report_command(CLI::App& app, ReportRequest& request) {
       ->excludes(until)
       ->type_name(sources::PERIOD_VALUE);
   add_format_option(*command, request.format, "Default: the config's format, else text.");
+  add_timeout_option(*command, request.timeout, "Default: the account's timeout, else 300.");
   command->add_flag("--quiet,-q", request.quiet, "No progress lines on a terminal.");
 }
 

@@ -4,6 +4,7 @@
 #include <model/period.hpp>
 #include <model/time_zone.hpp>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,7 +26,8 @@ struct ReportRequest {
   std::vector<std::string> sections; // for every account; empty: each account's own
   // For every account: the patterns given replace the account's own.
   EntryFilter filter;
-  std::optional<TimeZone> zone; // for every account; nothing: each account's own
+  std::optional<TimeZone> zone;                // for every account; nothing: each account's own
+  std::optional<std::chrono::seconds> timeout; // likewise
   bool quiet = false;
 };
 

@@ -45,7 +45,8 @@ int run(int argc, const char* const* argv, const RunContext& context) {
     err << "error: " << failure.what() << '\n';
     return 1;
   }
-  const AccountOutcome outcome = run_account(parsed.command->account, window, err);
+  const AccountOutcome outcome =
+      run_account(parsed.command->account, window, context.stopwatch, err);
   if (outcome.error) {
     // No report in any format: the error line says it all.
     err << *outcome.error << '\n';

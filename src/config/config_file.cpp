@@ -1,5 +1,7 @@
 #include <config/config_file.hpp>
+#include <config/toml_nesting.hpp>
 #include <model/period.hpp>
+#include <system/settings_file.hpp>
 #include <util/closest_name.hpp>
 #include <util/text.hpp>
 #include <util/web_address.hpp>
@@ -8,12 +10,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
-#include <system_error>
 
 namespace plovrin::config {
 
@@ -21,9 +21,14 @@ namespace {
 
 // "{file}:{line}:{column}: {what}".
 ConfigError
+located(const std::string& file, std::size_t line, std::size_t column, const std::string& what) {
+  return ConfigError(file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
+                     what);
+}
+
+ConfigError
 located(const std::string& file, const toml::source_position& where, const std::string& what) {
-  return ConfigError(file + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) +
-                     ": " + what);
+  return located(file, where.line, where.column, what);
 }
 
 // Reads one file, naming it and the place of each problem.
@@ -69,6 +74,9 @@ public:
       }
       if (!table->contains("exclude")) {
         account.filter.exclude = config.filter.exclude;
+      }
+      if (!table->contains("timeout")) {
+        account.timeout = config.timeout;
       }
     }
     return config;
@@ -121,6 +129,8 @@ private:
         config.filter.include = patterns(value, "include");
       } else if (key.str() == "exclude") {
         config.filter.exclude = patterns(value, "exclude");
+      } else if (key.str() == "timeout") {
+        config.timeout = timeout(value);
       } else {
         const std::string name = "defaults." + std::string(key.str());
         fail(key.source(),
@@ -131,7 +141,8 @@ private:
                                      "defaults.sections",
                                      "defaults.timezone",
                                      "defaults.include",
-                                     "defaults.exclude"}));
+                                     "defaults.exclude",
+                                     "defaults.timeout"}));
       }
     }
   }
@@ -174,6 +185,17 @@ private:
       fail(node.source(), time_zone_problem(name).value_or(name));
     }
     return std::move(*named);
+  }
+
+  // `timeout = 300`: whole seconds.
+  std::chrono::seconds timeout(const toml::node& node) const {
+    const auto seconds = node.value<std::int64_t>();
+    if (!node.is_integer() || *seconds < 1 || *seconds > sources::MAX_TIMEOUT.count()) {
+      fail(node.source(),
+           "timeout must be a whole number of seconds from 1 to " +
+               std::to_string(sources::MAX_TIMEOUT.count()));
+    }
+    return std::chrono::seconds(*seconds);
   }
 
   // `include = ["debian/*", "*-team/*"]`, or one pattern alone; no pattern
@@ -252,6 +274,10 @@ private:
       }
       if (name == "timezone") {
         configured.account.zone = zone(node);
+        continue;
+      }
+      if (name == "timeout") {
+        configured.account.timeout = timeout(node);
         continue;
       }
       if (name == "include" || name == "exclude") {
@@ -409,6 +435,10 @@ private:
 
 Config
 parse_config(std::string_view text, const std::string& file, const sources::ServiceList& services) {
+  // Before the parser, which recurses once per level of nesting.
+  if (const auto problem = nesting_problem(text)) {
+    throw located(file, problem->line, problem->column, problem->what);
+  }
   toml::table root;
   try {
     root = toml::parse(text, file);
@@ -419,22 +449,16 @@ parse_config(std::string_view text, const std::string& file, const sources::Serv
 }
 
 Config load_config(const std::filesystem::path& file, const sources::ServiceList& services) {
-  const auto unreadable = [&file](int error) {
-    return ConfigError(file.string() + ": cannot read the config file: " + std::strerror(error));
-  };
-  // A directory opens like a file and reads as empty, which would be taken
-  // for a file without accounts.
-  std::error_code ignored;
-  if (std::filesystem::is_directory(file, ignored)) {
-    throw unreadable(EISDIR);
+  std::string text;
+  try {
+    text = system::read_settings_file(file);
+  } catch (const system::UnreadableFile& failure) {
+    throw ConfigError(file.string() +
+                      ": cannot read the config file: " + std::strerror(failure.error()));
+  } catch (const system::UnfitFile& failure) {
+    throw ConfigError(failure.what());
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    throw unreadable(errno);
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse_config(text.str(), file.string(), services);
+  return parse_config(text, file.string(), services);
 }
 
 } // namespace plovrin::config

@@ -7,6 +7,7 @@
 #include <report/output_format.hpp>
 #include <sources/account.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -37,6 +38,7 @@ struct Config {
   // [defaults] timezone, include and exclude, likewise given to each account.
   std::optional<TimeZone> zone;
   EntryFilter filter;
+  std::optional<std::chrono::seconds> timeout; // [defaults] timeout, likewise
   std::vector<ConfiguredAccount> accounts;
 };
 

@@ -1,4 +1,5 @@
 #include <net/curl_transport_kind.hpp>
+#include <net/deadline.hpp>
 #include <net/http_client.hpp>
 #include <net/request_observer.hpp>
 #include <net/url.hpp>
@@ -83,6 +84,7 @@ struct HttpClient::Impl {
   std::array<char, CURL_ERROR_SIZE> error_buffer{};
 
   // State of the transfer under way, filled by the callbacks.
+  const Deadline* deadline = nullptr;
   Response response;
   HeaderList header_lines;
   bool too_large = false;
@@ -153,6 +155,23 @@ struct HttpClient::Impl {
     return length;
   }
 
+  // Ends the transfer once the thread's deadline has passed, even while
+  // nothing arrives: curl asks at least about once a second.
+  static int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* self = static_cast<const Impl*>(user);
+    return self->deadline != nullptr && self->deadline->passed() ? 1 : 0;
+  }
+
+  // `limit`, or what is left before the deadline when that is sooner.
+  std::chrono::milliseconds bounded(std::chrono::milliseconds limit) const {
+    return deadline == nullptr ? limit : std::min(limit, deadline->left());
+  }
+
+  [[noreturn]] void out_of_time(bool sent) const {
+    throw TransportError(sent ? TransportKind::ReadTimeout : TransportKind::ConnectTimeout,
+                         "timed out after " + std::to_string(deadline->budget().count()) + " s");
+  }
+
   void set(CURLoption option, auto value) const {
     if (curl_easy_setopt(curl.get(), option, value) != CURLE_OK) {
       throw TransportError(TransportKind::Other, "could not configure the HTTP client");
@@ -175,11 +194,16 @@ struct HttpClient::Impl {
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_TCP_KEEPALIVE, 1L);
     set(CURLOPT_USERAGENT, options.user_agent.c_str());
-    set(CURLOPT_CONNECTTIMEOUT_MS, milliseconds(options.connect_timeout));
+    set(CURLOPT_CONNECTTIMEOUT_MS, milliseconds(bounded(options.connect_timeout)));
     // curl counts the stall limit in whole seconds.
     set(CURLOPT_LOW_SPEED_LIMIT, 1L);
     set(CURLOPT_LOW_SPEED_TIME, (milliseconds(options.stall_timeout) + 999) / 1000);
-    set(CURLOPT_TIMEOUT_MS, milliseconds(options.total_timeout));
+    set(CURLOPT_TIMEOUT_MS, milliseconds(bounded(options.total_timeout)));
+    if (deadline != nullptr) {
+      set(CURLOPT_XFERINFOFUNCTION, &Impl::on_progress);
+      set(CURLOPT_XFERINFODATA, this);
+      set(CURLOPT_NOPROGRESS, 0L);
+    }
     set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.max_body));
     set(CURLOPT_WRITEFUNCTION, &Impl::on_body);
     set(CURLOPT_WRITEDATA, this);
@@ -210,6 +234,9 @@ struct HttpClient::Impl {
     }
     curl_off_t pretransfer = 0;
     curl_easy_getinfo(curl.get(), CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+    if (deadline != nullptr && deadline->passed()) {
+      out_of_time(pretransfer > 0);
+    }
     std::string message = one_line(error_buffer.data());
     if (message.empty()) {
       message = curl_easy_strerror(code);
@@ -247,6 +274,10 @@ Response HttpClient::send(const Request& request) {
     append_header(headers, name, value);
   }
   const std::string url = impl_->url_for(request);
+  impl_->deadline = current_deadline();
+  if (impl_->deadline != nullptr && impl_->deadline->passed()) {
+    impl_->out_of_time(false);
+  }
   impl_->response = Response{};
   impl_->header_lines.clear();
   impl_->too_large = false;

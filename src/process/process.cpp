@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <thread>
 
 extern char** environ;
@@ -55,6 +57,22 @@ struct Pipe {
 };
 
 std::string quoted_name(const std::string& program) { return "'" + program + "'"; }
+
+// The helper programs started and not yet collected, by process group, so
+// that a run being stopped can end them: in groups of their own, they do not
+// hear the terminal's Ctrl-C. Starting and collecting happen under the lock,
+// so that no program is missed and no group is signalled once its id may have
+// been reused.
+struct RunningPrograms {
+  std::mutex mutex;
+  std::set<pid_t> groups;
+  bool ending = false;
+};
+
+RunningPrograms& running_programs() {
+  static RunningPrograms programs;
+  return programs;
+}
 
 void make_pipe(Pipe& pipe) {
   std::array<int, 2> fds{};
@@ -161,11 +179,14 @@ public:
   Child(pid_t pid, const std::string& program) : pid_(pid), program_(program) {}
   ~Child() {
     if (!collected_) {
+      RunningPrograms& running = running_programs();
+      const std::lock_guard lock(running.mutex);
       ::kill(-pid_, SIGKILL);
       ::kill(pid_, SIGKILL);
       int status = 0;
       while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
       }
+      running.groups.erase(pid_);
     }
   }
   Child(const Child&) = delete;
@@ -175,11 +196,14 @@ public:
 
   // The wait status once the child has ended; nothing while it runs.
   std::optional<int> try_collect() {
+    RunningPrograms& running = running_programs();
+    const std::lock_guard lock(running.mutex);
     while (true) {
       int status = 0;
       const pid_t done = ::waitpid(pid_, &status, WNOHANG);
       if (done == pid_) {
         collected_ = true;
+        running.groups.erase(pid_);
         return status;
       }
       if (done == 0) {
@@ -187,6 +211,7 @@ public:
       }
       if (errno != EINTR) {
         collected_ = true;
+        running.groups.erase(pid_);
         throw ProcessError("could not wait for " + quoted_name(program_) + ": " +
                            std::strerror(errno));
       }
@@ -233,7 +258,17 @@ ProcessResult run_process(const std::string& program,
   make_pipe(out);
   make_pipe(err);
   const auto deadline = Clock::now() + options.timeout;
-  Child child(spawn(program, args, options, out, err), program);
+  pid_t pid = -1;
+  {
+    RunningPrograms& running = running_programs();
+    const std::lock_guard lock(running.mutex);
+    if (running.ending) {
+      throw ProcessError("not starting " + quoted_name(program) + ": the run is stopping");
+    }
+    pid = spawn(program, args, options, out, err);
+    running.groups.insert(pid);
+  }
+  Child child(pid, program);
   out.write.close();
   err.write.close();
 
@@ -281,6 +316,15 @@ ProcessResult run_process(const std::string& program,
     result.exit_status = WEXITSTATUS(*status);
   }
   return result;
+}
+
+void end_running_programs() {
+  RunningPrograms& running = running_programs();
+  const std::lock_guard lock(running.mutex);
+  running.ending = true;
+  for (const pid_t group : running.groups) {
+    ::kill(-group, SIGTERM);
+  }
 }
 
 } // namespace plovrin::process

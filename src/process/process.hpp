@@ -47,4 +47,9 @@ ProcessResult run_process(const std::string& program,
                           const std::vector<std::string>& args,
                           const ProcessOptions& options = {});
 
+// Sends SIGTERM to the process group of every program run_process started
+// that is still running, and makes run_process refuse to start another: for
+// a run that is being stopped.
+void end_running_programs();
+
 } // namespace plovrin::process

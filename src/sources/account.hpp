@@ -4,16 +4,23 @@
 #include <model/time_zone.hpp>
 #include <sources/service.hpp>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace plovrin::sources {
 
+// How long an account may take unless it says otherwise, and the most it
+// may say.
+inline constexpr std::chrono::seconds DEFAULT_TIMEOUT{300};
+inline constexpr std::chrono::seconds MAX_TIMEOUT{86'400};
+
 // One person on one service: what a report is made for. `name` tells the
 // accounts of one run apart; `settings` are the service's own options;
-// `sections` are those its report holds, `filter` the entries it keeps, and
-// `zone` the zone of its days when it has one of its own.
+// `sections` are those its report holds, `filter` the entries it keeps,
+// `zone` the zone of its days when it has one of its own, and `timeout` how
+// long it may take when not DEFAULT_TIMEOUT.
 struct Account {
   std::string name;
   const Service* service = nullptr;
@@ -22,6 +29,7 @@ struct Account {
   SectionChoice sections;
   EntryFilter filter = {};
   std::optional<TimeZone> zone = std::nullopt;
+  std::optional<std::chrono::seconds> timeout = std::nullopt;
 };
 
 } // namespace plovrin::sources

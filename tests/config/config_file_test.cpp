@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace plovrin::testing {
 namespace {
 
@@ -68,6 +70,10 @@ TEST_F(ConfigFile, UnusableConfigEndsTheRunBeforeAnyRequest) {
        "token-command (a program that prints it)"},
       {"[[account]]\ntype = \"gitlab\"\nuser = \"a\"\ntoken-env = \"T\"\ntoken-command = [\"x\"]\n",
        "6:1: account has both token-env and token-command: keep one"},
+      {"[defaults]\ntimeout = 0\n",
+       "7:11: timeout must be a whole number of seconds from 1 to 86400"},
+      {"[[account]]\ntype = \"github\"\nuser = \"a\"\ntimeout = \"5m\"\n",
+       "9:11: timeout must be a whole number of seconds from 1 to 86400"},
   };
   const std::string file = (dir.path() / "config.toml").string();
   for (const auto& c : cases) {
@@ -117,6 +123,57 @@ TEST_F(ConfigFile, TextOfTheFileInAnErrorIsOneCleanLineOfReadableLength) {
   EXPECT_THAT(long_key.err, ::testing::EndsWith("k\xE2\x80\xA6\n"));
   EXPECT_EQ(long_key.err.size(), 499 + std::string("\xE2\x80\xA6\n").size());
   EXPECT_EQ(requests_seen(), 0u);
+}
+
+TEST_F(ConfigFile, DeepOrHugeConfigIsRefusedBeforeAnyRequest) {
+  const auto repeated = [](const std::string& piece, std::size_t times) {
+    std::string text;
+    for (std::size_t count = 0; count < times; ++count) {
+      text += piece;
+    }
+    return text;
+  };
+  const std::string fifo = (dir.path() / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string file = (dir.path() / "config.toml").string();
+  const std::string large = (dir.path() / "large.toml").string();
+  // Inputs far above the 4 kB that a fuzzer tries by default; each once
+  // took the parser's stack.
+  const struct {
+    std::string text;   // written to config.toml, ahead of a valid account
+    std::string config; // read instead, when given
+    std::string err;
+  } cases[] = {
+      {"a" + repeated(".a", 34'999) + " = 1\n",
+       "",
+       "error: " + file + ":1:1: key has more than 64 dotted parts\n"},
+      {"a=" + repeated("[", 5'000) + "\n",
+       "",
+       "error: " + file + ":1:66: nested deeper than 64 levels\n"},
+      {repeated("{a=", 5'000) + "\n",
+       "",
+       "error: " + file + ":1:95: nested deeper than 64 levels\n"},
+      {"", "/dev/zero", "error: /dev/zero: not a regular file\n"},
+      {"", fifo, "error: " + fifo + ": not a regular file\n"},
+      {"", large, "error: " + large + ": larger than 1 MiB\n"},
+  };
+  dir.write("large.toml", bts_entry() + "#" + repeated("x", 1024 * 1024));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    const RunResult run = c.config.empty() ? report(c.text + bts_entry())
+                                           : run_plovrin({"report", "--config", c.config});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
+  }
+  // Table headers that open without end: the parser stops at the first.
+  const RunResult headers = report(repeated("[", 100'000) + "\n" + bts_entry());
+  EXPECT_EQ(headers.exit_code, 2);
+  EXPECT_THAT(headers.err, ::testing::StartsWith("error: " + file + ":1:"));
+  EXPECT_EQ(requests_seen(), 0u);
+  // Exactly the limit is still read.
+  const std::string padding(1024 * 1024 - bts_entry().size() - 2, 'x');
+  EXPECT_EQ(report(bts_entry() + "#" + padding + "\n").exit_code, 0);
 }
 
 TEST_F(ConfigFile, ConfigFileThatCannotBeReadIsNamedWithItsReason) {

@@ -1,3 +1,4 @@
+#include <net/deadline.hpp>
 #include <net/http_client.hpp>
 #include <support/mock_server.hpp>
 #include <support/run_binary.hpp>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -514,6 +516,49 @@ TEST(HttpClient, SilentServerIsReadTimeoutOnFreshAndReusedConnections) {
     EXPECT_EQ(outcome.kind, "ReadTimeout") << outcome.message;
     EXPECT_LT(outcome.took, 4s);
   }
+}
+
+TEST(HttpClient, DeadlineEndsTheTransferUnderWayAndStartsNoOther) {
+  // Accepts and never answers; the client's own limits are far off.
+  LoopbackSocket silent;
+  ::listen(silent.fd(), 4);
+  HttpOptions options;
+  options.base_url = silent.url();
+  HttpClient client(options);
+  // The clock jumps past the deadline once the request has arrived.
+  const auto start = std::chrono::steady_clock::now();
+  std::atomic<bool> late = false;
+  const Deadline deadline(300s, [&] { return late ? start + 301s : start; });
+  const ScopedDeadline bounded(deadline);
+  int connection = -1;
+  std::thread clock_mover([&] {
+    connection = ::accept(silent.fd(), nullptr, nullptr);
+    std::string head;
+    std::array<char, 4096> buffer{};
+    while (head.find("\r\n\r\n") == std::string::npos) {
+      const ssize_t count = ::read(connection, buffer.data(), buffer.size());
+      if (count <= 0) {
+        break;
+      }
+      head.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+    late = true;
+  });
+  const auto outcome = get_failure(client, "/");
+  clock_mover.join();
+  ::close(connection);
+  EXPECT_EQ(outcome.kind, "ReadTimeout");
+  EXPECT_EQ(outcome.message, "timed out after 300 s");
+  EXPECT_LT(outcome.took, 10s);
+
+  // Once it has passed, nothing more is sent.
+  MockServer server;
+  server.on("GET", "/", Reply{.body = "{}"});
+  HttpClient other(options_for(server));
+  const auto refused = get_failure(other, "/");
+  EXPECT_EQ(refused.kind, "ConnectTimeout");
+  EXPECT_EQ(refused.message, "timed out after 300 s");
+  EXPECT_TRUE(server.requests().empty());
 }
 
 TEST(HttpClient, BodyOverTheCapFailsAfterDecoding) {

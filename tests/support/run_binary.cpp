@@ -18,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace plovrin::testing {
 
@@ -115,7 +116,101 @@ bool drain(const Descriptor& fd, std::string& sink) {
   return count < 0 && errno == EINTR;
 }
 
+// The argument and environment vectors of a plovrin run, for posix_spawn.
+class SpawnWords {
+public:
+  SpawnWords(const std::vector<std::string>& args,
+             const std::map<std::string, std::string>& environment) {
+    words_.emplace_back(PLOVRIN_BINARY);
+    words_.insert(words_.end(), args.begin(), args.end());
+    for (std::string& word : words_) {
+      argv_.push_back(word.data());
+    }
+    argv_.push_back(nullptr);
+    for (const auto& [variable, value] : environment) {
+      lines_.push_back(variable + "=" + value);
+    }
+    for (std::string& line : lines_) {
+      envp_.push_back(line.data());
+    }
+    envp_.push_back(nullptr);
+  }
+
+  char* const* argv() const { return argv_.data(); }
+  char* const* envp() const { return envp_.data(); }
+
+private:
+  std::vector<std::string> words_;
+  std::vector<char*> argv_;
+  std::vector<std::string> lines_;
+  std::vector<char*> envp_;
+};
+
+// The exit code as RunResult gives it.
+int exit_code_of(int status) {
+  return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
+}
+
 } // namespace
+
+BackgroundRun::BackgroundRun(const std::vector<std::string>& args,
+                             const std::map<std::string, std::string>& env) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  const std::string out = (output_.path() / "out").string();
+  const std::string err = (output_.path() / "err").string();
+  posix_spawn_file_actions_addopen(
+      &actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(
+      &actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  // The signals a test sends take their default course, even when the tests
+  // run where they are ignored or blocked (a background job's SIGINT).
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t signals;
+  sigemptyset(&signals);
+  posix_spawnattr_setsigmask(&attributes, &signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  posix_spawnattr_setsigdefault(&attributes, &signals);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  const SpawnWords words(args, child_environment(home_, env));
+  const int spawned =
+      ::posix_spawn(&pid_, PLOVRIN_BINARY, &actions, &attributes, words.argv(), words.envp());
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    errno = spawned;
+    throw system_error("cannot start plovrin");
+  }
+}
+
+BackgroundRun::~BackgroundRun() {
+  if (!collected_) {
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+}
+
+RunResult BackgroundRun::wait() {
+  const auto deadline = std::chrono::steady_clock::now() + RUN_LIMIT;
+  int status = 0;
+  while (::waitpid(pid_, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid_, SIGKILL);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  collected_ = true;
+  RunResult result;
+  result.exit_code = exit_code_of(status);
+  result.out = read_file(output_.path() / "out");
+  result.err = read_file(output_.path() / "err");
+  return result;
+}
 
 // Runs `program` in the environment that run_plovrin describes.
 RunResult run_in_test_environment(const std::string& program,
@@ -178,27 +273,12 @@ RunResult run_plovrin_on_terminal(const std::vector<std::string>& args,
   posix_spawn_file_actions_adddup2(&actions, side.get(), STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, out_write.get(), STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, side.get(), STDERR_FILENO);
-  std::vector<std::string> words{PLOVRIN_BINARY};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) {
-    argv.push_back(word.data());
-  }
-  argv.push_back(nullptr);
-  std::vector<std::string> lines;
   std::map<std::string, std::string> terminal_env = env;
   terminal_env.try_emplace("TERM", "xterm");
-  for (const auto& [variable, value] : child_environment(home, terminal_env)) {
-    lines.push_back(variable + "=" + value);
-  }
-  std::vector<char*> envp;
-  for (std::string& line : lines) {
-    envp.push_back(line.data());
-  }
-  envp.push_back(nullptr);
+  SpawnWords words(args, child_environment(home, terminal_env));
   pid_t pid = -1;
   const int spawned =
-      ::posix_spawn(&pid, PLOVRIN_BINARY, &actions, nullptr, argv.data(), envp.data());
+      ::posix_spawn(&pid, PLOVRIN_BINARY, &actions, nullptr, words.argv(), words.envp());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     errno = spawned;
@@ -230,7 +310,7 @@ RunResult run_plovrin_on_terminal(const std::vector<std::string>& args,
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  result.exit_code = WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
+  result.exit_code = exit_code_of(status);
   return result;
 }
 

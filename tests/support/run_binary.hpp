@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -55,6 +57,28 @@ RunResult run_plovrin_on_terminal(const std::vector<std::string>& args,
 RunResult run_plovrin_redirected(const std::string& redirection,
                                  const std::vector<std::string>& args,
                                  const std::map<std::string, std::string>& env = {});
+
+// plovrin started in the environment that run_plovrin describes, with no
+// terminal, running while the test does what it must (sends it a signal,
+// say); killed if still running when this object goes.
+class BackgroundRun {
+public:
+  explicit BackgroundRun(const std::vector<std::string>& args,
+                         const std::map<std::string, std::string>& env = {});
+  ~BackgroundRun();
+  BackgroundRun(const BackgroundRun&) = delete;
+  BackgroundRun& operator=(const BackgroundRun&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // Waits for its end (killing it after 60 seconds) and gives what it wrote.
+  RunResult wait();
+
+private:
+  TempDir home_;
+  TempDir output_;
+  pid_t pid_ = -1;
+  bool collected_ = false;
+};
 
 // The content of a file; raises std::runtime_error when it cannot be read.
 std::string read_file(const std::filesystem::path& file);

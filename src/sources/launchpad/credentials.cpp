@@ -2,6 +2,7 @@
 #include <net/url.hpp>
 #include <sources/launchpad/credentials.hpp>
 #include <system/environment.hpp>
+#include <system/settings_file.hpp>
 #include <util/config_directory.hpp>
 #include <util/text.hpp>
 
@@ -11,7 +12,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -22,9 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Failure store_failure(const std::string& what, const fs::path& path) {
+Failure store_failure(const std::string& what, const fs::path& path, int error = errno) {
   return Failure("CredentialsError",
-                 what + " " + util::quoted(path.string()) + ": " + std::strerror(errno));
+                 what + " " + util::quoted(path.string()) + ": " + std::strerror(error));
 }
 
 // The keys of the section "[1]"; other sections are ignored.
@@ -151,15 +151,18 @@ std::optional<AccessToken> load_credentials(const fs::path& path) {
     throw Failure("CredentialsError",
                   util::quoted(path.string()) + " is a directory, not a credentials file");
   }
-  std::ifstream in(path);
-  if (!in) {
-    throw store_failure("cannot read the credentials file", path);
+  std::string text;
+  try {
+    text = system::read_settings_file(path);
+  } catch (const system::UnreadableFile& failure) {
+    throw store_failure("cannot read the credentials file", path, failure.error());
+  } catch (const system::UnfitFile& failure) {
+    throw Failure("CredentialsError", failure.what());
   }
-  std::stringstream content;
-  content << in.rdbuf();
-  if (util::trim(content.str()).empty()) {
+  if (util::trim(text).empty()) {
     return std::nullopt;
   }
+  std::istringstream content(text);
   const auto values = read_section(content);
   const auto token = values.find("access_token");
   const auto secret = values.find("access_secret");

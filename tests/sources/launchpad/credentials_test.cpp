@@ -142,6 +142,26 @@ TEST(LaunchpadCredentials, ADirectoryIsRefusedAsACredentialsFile) {
   EXPECT_THROW(load_credentials(home.path()), Failure);
 }
 
+TEST(LaunchpadCredentials, DeviceOrOversizedFileIsRefusedUnread) {
+  TempDir home;
+  const fs::path large = home.write("large.ini", "[1]\n" + std::string(1024 * 1024, '#'));
+  const struct {
+    fs::path path;
+    std::string message;
+  } cases[] = {
+      {"/dev/zero", "/dev/zero: not a regular file"},
+      {large, large.string() + ": larger than 1 MiB"},
+  };
+  for (const auto& c : cases) {
+    try {
+      load_credentials(c.path);
+      FAIL() << c.path << " was read";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.what(), c.message);
+    }
+  }
+}
+
 TEST(LaunchpadCredentials, DefaultStoreFollowsXdgThenHome) {
   TempDir home;
   ScopedEnv fake_home({{"HOME", home.path().string()}});
