@@ -1,4 +1,5 @@
 #include <util/columns.hpp>
+#include <util/terminal_text.hpp>
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -42,8 +43,6 @@ template <typename Each> void for_each_character(std::string_view text, Each eac
     }
   }
 }
-
-constexpr std::string_view ELLIPSIS = "\xE2\x80\xA6";
 
 } // namespace
 

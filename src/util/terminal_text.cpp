@@ -6,7 +6,6 @@ namespace plovrin::util {
 namespace {
 
 constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";
-constexpr std::string_view ELLIPSIS = "\xE2\x80\xA6";
 
 // The length of the valid UTF-8 sequence at `pos` and its code point, or a
 // length of 0 when the bytes there are not one (overlong forms, surrogates

@@ -9,6 +9,9 @@ namespace plovrin::util {
 // The longest warning or error line, in characters.
 inline constexpr std::size_t LONGEST_MESSAGE = 500;
 
+// What ends a text that was cut.
+inline constexpr std::string_view ELLIPSIS = "\xE2\x80\xA6";
+
 // A text from a service made safe to print as one line of a terminal: each
 // line break (CR LF counting as one) and each tab becomes a blank; every other
 // C0 or C1 control character, DEL and each byte that is not part of valid
