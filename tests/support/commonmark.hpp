@@ -14,6 +14,11 @@ class MarkdownHtml {
 public:
   explicit MarkdownHtml(const std::string& markdown);
 
+  // As GitHub renders a comment before it looks for references in the
+  // result: the cmark-gfm program with GFM's autolink, strikethrough, table
+  // and tag filter extensions.
+  static MarkdownHtml github_flavoured(const std::string& markdown);
+
   const std::string& html() const { return html_; }
   pugi::xml_node body() const { return document_.child("body"); }
 
@@ -23,6 +28,9 @@ public:
   std::vector<std::string> element_names() const;
 
 private:
+  struct FromHtml {};
+  MarkdownHtml(FromHtml /*tag*/, std::string html);
+
   std::string html_;
   pugi::xml_document document_;
 };
