@@ -75,4 +75,13 @@ std::string text_of(pugi::xml_node node) {
   return text;
 }
 
+std::string read_text_of(pugi::xml_node node) {
+  constexpr std::string_view joiner = "\u2060";
+  std::string text = text_of(node);
+  for (auto at = text.find(joiner); at != std::string::npos; at = text.find(joiner, at)) {
+    text.erase(at, joiner.size());
+  }
+  return text;
+}
+
 } // namespace plovrin::testing

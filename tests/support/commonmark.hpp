@@ -38,4 +38,8 @@ private:
 // The text of `node` and everything below it, as a reader sees it.
 std::string text_of(pugi::xml_node node);
 
+// The same without the invisible WORD JOINERs (U+2060) that keep a pasted
+// report from referring to anything: the characters a reader reads.
+std::string read_text_of(pugi::xml_node node);
+
 } // namespace plovrin::testing
