@@ -47,9 +47,9 @@ void add_fact(std::vector<std::string>& shown,
               const SummaryShape& shape,
               const TimeZone& /*zone*/) {
   if (number) {
-    shown.push_back(markdown_text(std::string(shape.prefix) +
-                                  (shape.unit.empty() ? std::to_string(*number)
-                                                      : util::counted(*number, shape.unit))));
+    shown.push_back(markdown_text(
+        std::string(shape.prefix) +
+        (shape.unit.empty() ? std::to_string(*number) : util::counted(*number, shape.unit))));
   }
 }
 

@@ -51,7 +51,8 @@ bool ends_commit_piece(std::string_view text, std::size_t at) {
     ++end;
   }
   const std::size_t length = end - start;
-  const bool alone = (start == 0 || !is_word_character(text[start - 1])) && !is_word_character(at_or_nul(text, end));
+  const bool alone = (start == 0 || !is_word_character(text[start - 1])) &&
+                     !is_word_character(at_or_nul(text, end));
   return alone && length >= SHORTEST_COMMIT && length <= LONGEST_COMMIT && end != at + 1 &&
          (at - start + 1) % COMMIT_PIECE == 0;
 }
@@ -81,7 +82,8 @@ bool breaks_after(std::string_view text, std::size_t at) {
 
 std::size_t web_address_length(std::string_view text, std::size_t at) {
   const char before = at == 0 ? ' ' : text[at - 1];
-  if (!is_space_character(before) && std::string_view("(*_~").find(before) == std::string_view::npos) {
+  if (!is_space_character(before) &&
+      std::string_view("(*_~").find(before) == std::string_view::npos) {
     return 0;
   }
   std::size_t scheme = 0;
@@ -93,23 +95,21 @@ std::size_t web_address_length(std::string_view text, std::size_t at) {
     return 0;
   }
   std::size_t end = at + scheme;
-  while (end < text.size() && !is_space_character(text[end]) && text[end] != '<' && text[end] != '>') {
+  while (end < text.size() && !is_space_character(text[end]) && text[end] != '<' &&
+         text[end] != '>') {
     ++end;
   }
   std::string_view address = text.substr(at, end - at);
-  for (bool trimmed = true; trimmed && address.size() > scheme;) {
-    trimmed = false;
-    if (TRAILING.find(address.back()) != std::string_view::npos) {
-      address.remove_suffix(1);
-      trimmed = true;
-    } else if (address.back() == ')' &&
-               std::ranges::count(address, ')') > std::ranges::count(address, '(')) {
-      address.remove_suffix(1);
-      trimmed = true;
-    }
+  const auto ends_outside = [](std::string_view candidate) {
+    return TRAILING.find(candidate.back()) != std::string_view::npos ||
+           (candidate.back() == ')' &&
+            std::ranges::count(candidate, ')') > std::ranges::count(candidate, '('));
+  };
+  while (address.size() > scheme && ends_outside(address)) {
+    address.remove_suffix(1);
   }
   // An address names a host.
-  const bool has_host = address.size() > scheme && (is_word_character(address[scheme]));
+  const bool has_host = address.size() > scheme && is_word_character(address[scheme]);
   return has_host ? address.size() : 0;
 }
 

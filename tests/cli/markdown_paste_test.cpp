@@ -130,8 +130,8 @@ TEST_F(MarkdownPaste, EveryNumberLinksToItsOwnItemAndNothingIsMentioned) {
   bool address_linked = false;
   for (const auto& link : html.all("a")) {
     address_linked = address_linked || (std::string(link.attribute("href").value()) ==
-                                             "https://example.org/some_page~x" &&
-                                         text_of(link) == "https://example.org/some_page~x");
+                                            "https://example.org/some_page~x" &&
+                                        text_of(link) == "https://example.org/some_page~x");
   }
   EXPECT_TRUE(address_linked) << html.html();
 }

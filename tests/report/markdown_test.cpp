@@ -51,31 +51,30 @@ ActivityReport sample_report() {
 
 TEST(Markdown, ReportLayout) {
   const ActivityReport report = sample_report();
-  EXPECT_EQ(
-      markdown_report(report),
-      "## github — alice\n"
-      "\n"
-      "Period: 2024-01-01 .. 2024-01-07 (UTC, inclusive)\n"
-      "\n"
-      "### Pull requests authored (3)\n"
-      "\n"
-      "- [Fix the parser](<https://github.com/o/r/pull/7>) — "
-      "[o/r\\#7](<https://github.com/o/r/pull/7>) · merged · 2024-01-03\n"
-      "- [main](<https://gitlab.example/o/r/-/commits/main>) — branch main · 012345\u2060"
-      "6 · 3 commits\n"
-      "- [Land it](<https://code.launchpad.net/~a/b/+merge/1>) — assigned/reported · "
-      "reviewer bob · vote Approve\n"
-      "\n"
-      "### Issues (0)\n"
-      "\n"
-      "_none_\n"
-      "\n"
-      "### Warnings\n"
-      "\n"
-      "- first: HTTP 403 (rate limited)\n"
-      "- second: refused\n"
-      "\n"
-      "Note: commit history is not shown.");
+  EXPECT_EQ(markdown_report(report),
+            "## github — alice\n"
+            "\n"
+            "Period: 2024-01-01 .. 2024-01-07 (UTC, inclusive)\n"
+            "\n"
+            "### Pull requests authored (3)\n"
+            "\n"
+            "- [Fix the parser](<https://github.com/o/r/pull/7>) — "
+            "[o/r\\#7](<https://github.com/o/r/pull/7>) · merged · 2024-01-03\n"
+            "- [main](<https://gitlab.example/o/r/-/commits/main>) — branch main · 012345\u2060"
+            "6 · 3 commits\n"
+            "- [Land it](<https://code.launchpad.net/~a/b/+merge/1>) — assigned/reported · "
+            "reviewer bob · vote Approve\n"
+            "\n"
+            "### Issues (0)\n"
+            "\n"
+            "_none_\n"
+            "\n"
+            "### Warnings\n"
+            "\n"
+            "- first: HTTP 403 (rate limited)\n"
+            "- second: refused\n"
+            "\n"
+            "Note: commit history is not shown.");
 }
 
 TEST(Markdown, CommonMarkReadsHeadingsItemsLinksAndNote) {

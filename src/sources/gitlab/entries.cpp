@@ -153,7 +153,8 @@ ActivityEntry approval_entry(const json& event, const std::string& path, const s
           .date = approved,
           .repository = known_path(path),
           .number = number_field(event, "target_iid"),
-          .reference = qualified_reference(known_path(path), "!", number_field(event, "target_iid")),
+          .reference =
+              qualified_reference(known_path(path), "!", number_field(event, "target_iid")),
       },
       {title, join_facts({path, "approved " + fmt_date(approved)}), link});
 }

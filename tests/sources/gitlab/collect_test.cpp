@@ -107,12 +107,11 @@ TEST_F(GitLabCollect, EventsAreTestedAgainstTheWindowAndLookUpTheirProjects) {
             (std::vector<std::string>{
                 "  Approve me\n    g/p · approved 2024-03-10\n    W/-/merge_requests/7",
                 "  Hidden\n    project 6 · approved 2024-03-04\n    "}));
-  EXPECT_EQ(
-      entries_of(report, "Commits pushed"),
-      (std::vector<std::string>{"  g/p: Work\n    branch main · 2 commits · 2024-03-09",
-                                "  project ?: Work\n    branch main · 2 commits · 2024-03-06",
-                                "  project ?: (no message)\n     ? · 0 commits · 2024-03-05",
-                                "  g/p: Work\n    branch main · 2 commits · 2024-03-03"}));
+  EXPECT_EQ(entries_of(report, "Commits pushed"),
+            (std::vector<std::string>{"  g/p: Work\n    branch main · 2 commits · 2024-03-09",
+                                      "  project ?: Work\n    branch main · 2 commits · 2024-03-06",
+                                      "  project ?: (no message)\n     ? · 0 commits · 2024-03-05",
+                                      "  g/p: Work\n    branch main · 2 commits · 2024-03-03"}));
   EXPECT_EQ(paths(),
             (std::vector<std::string>{"/api/v4/users",
                                       "/api/v4/merge_requests",
