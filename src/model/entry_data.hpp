@@ -51,6 +51,10 @@ struct EntryData {
   std::optional<std::string> repository{};
   // Issue, pull request, merge request or bug number.
   std::optional<std::int64_t> number{};
+  // How the item is named among all of its service's items, for layouts that
+  // show the name and link it to the item: "owner/repo#7", "group/project!7",
+  // "bug 1066010". Scripts have `repository` and `number`; JSON leaves it out.
+  std::optional<std::string> reference{};
   std::optional<std::string> state{};
   std::vector<std::string> roles{};
   std::optional<std::string> branch{};

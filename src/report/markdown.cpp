@@ -37,7 +37,7 @@ void add_fact(std::vector<std::string>& shown,
     const std::string value =
         shape.length == 0 ? *text : util::leading_characters(*text, shape.length);
     if (!value.empty()) {
-      shown.push_back(std::string(shape.prefix) + value);
+      shown.push_back(markdown_text(std::string(shape.prefix) + value));
     }
   }
 }
@@ -47,11 +47,9 @@ void add_fact(std::vector<std::string>& shown,
               const SummaryShape& shape,
               const TimeZone& /*zone*/) {
   if (number) {
-    std::string fact = std::string(shape.prefix) + std::to_string(*number);
-    if (!shape.unit.empty()) {
-      fact += " " + std::string(shape.unit) + (*number == 1 ? "" : "s");
-    }
-    shown.push_back(fact);
+    shown.push_back(markdown_text(
+        std::string(shape.prefix) +
+        (shape.unit.empty() ? std::to_string(*number) : util::counted(*number, shape.unit))));
   }
 }
 
@@ -60,7 +58,7 @@ void add_fact(std::vector<std::string>& shown,
               const SummaryShape& shape,
               const TimeZone& zone) {
   if (date) {
-    shown.push_back(std::string(shape.prefix) + local_date_text(*date, zone));
+    shown.push_back(markdown_text(std::string(shape.prefix) + local_date_text(*date, zone)));
   }
 }
 
@@ -69,17 +67,48 @@ void add_fact(std::vector<std::string>& shown,
               const SummaryShape& shape,
               const TimeZone& /*zone*/) {
   if (!list.empty()) {
-    shown.push_back(std::string(shape.prefix) + util::joined(list, "/"));
+    shown.push_back(markdown_text(std::string(shape.prefix) + util::joined(list, "/")));
   }
 }
 
-// The entry's facts besides its title and address, in a fixed order; dates
-// are days of `zone`.
-std::vector<std::string> facts(const EntryData& data, const TimeZone& zone) {
+bool is_name_character(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::string_view("-_./").find(c) != std::string_view::npos;
+}
+
+// Whether the entry's reference already names its repository:
+// "owner/repo#7" does, "bug 1066010" does not.
+bool reference_names_repository(const EntryData& data) {
+  const std::string& reference = *data.reference;
+  return data.repository && !data.repository->empty() && reference.starts_with(*data.repository) &&
+         reference.size() > data.repository->size() &&
+         !is_name_character(reference[data.repository->size()]);
+}
+
+// "[title](<url>)", or the text alone without a link.
+std::string linked(const std::string& text, const std::optional<std::string>& link) {
+  return link ? "[" + markdown_link_text(text) + "](" + link_destination(*link) + ")"
+              : markdown_text(text);
+}
+
+// The entry's facts besides its title and address, as Markdown, in a fixed
+// order; dates are days of `zone`. The item's reference stands for its
+// number, linked to the item's own `link` (the one place a number may be
+// read as a reference: that of the item itself), and for its repository
+// when it names it.
+std::vector<std::string>
+facts(const EntryData& data, const TimeZone& zone, const std::optional<std::string>& link) {
+  const FactMember number = &EntryData::number;
+  const FactMember repository = &EntryData::repository;
   std::vector<std::string> shown;
   for (const EntryField* field : SHOWN_FIELDS) {
-    std::visit([&](auto member) { add_fact(shown, data.*member, *field->summary, zone); },
-               field->member);
+    if (data.reference && field->member == number) {
+      shown.push_back(linked(*data.reference, link));
+    } else if (!(data.reference && field->member == repository &&
+                 reference_names_repository(data))) {
+      std::visit([&](auto member) { add_fact(shown, data.*member, *field->summary, zone); },
+                 field->member);
+    }
   }
   return shown;
 }
@@ -93,19 +122,13 @@ std::string entry_item(const ActivityEntry& entry, const TimeZone& zone) {
       data.title.empty() && !entry.lines.empty() && !entry.lines.front().facts.empty()
           ? entry.lines.front().facts.front()
           : data.title;
-  std::vector<std::string> shown = facts(data, zone);
-  std::string item = "- ";
-  if (data.url && util::has_web_scheme(*data.url)) {
-    item += "[" + markdown_text(title) + "](" + link_destination(*data.url) + ")";
-  } else {
-    item += markdown_text(title);
-    if (data.url) {
-      shown.push_back(*data.url);
-    }
+  const bool web = data.url && util::has_web_scheme(*data.url);
+  const std::optional<std::string> link = web ? data.url : std::nullopt;
+  std::vector<std::string> shown = facts(data, zone, link);
+  if (data.url && !web) {
+    shown.push_back(markdown_text(*data.url));
   }
-  for (std::string& fact : shown) {
-    fact = markdown_text(fact);
-  }
+  std::string item = "- " + linked(title, link);
   if (!shown.empty()) {
     item += " — " + util::joined(shown, " · ");
   }

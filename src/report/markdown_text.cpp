@@ -1,4 +1,5 @@
 #include <report/markdown_text.hpp>
+#include <report/reference_breaks.hpp>
 #include <util/terminal_text.hpp>
 
 namespace plovrin::report {
@@ -33,9 +34,11 @@ std::string percent_encoded(unsigned char byte) {
   return {'%', HEX[byte >> 4U], HEX[byte & 0xFU]};
 }
 
-} // namespace
+// Whether the text is a link's, where nothing is read as a reference or an
+// address, or plain text, where anything may be.
+enum class Place { plain, link };
 
-std::string markdown_text(std::string_view raw) {
+std::string rendered(std::string_view raw, Place place) {
   const std::string text = util::terminal_text(raw);
   std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) {
@@ -48,6 +51,14 @@ std::string markdown_text(std::string_view raw) {
   std::string escaped;
   escaped.reserve(text.size() + text.size() / 4);
   for (std::size_t i = 0; i < text.size(); ++i) {
+    if (place == Place::plain) {
+      if (const std::size_t length = web_address_length(text, i); length > 0) {
+        const std::string_view address = std::string_view(text).substr(i, length);
+        escaped += "[" + rendered(address, Place::link) + "](" + link_destination(address) + ")";
+        i += length - 1;
+        continue;
+      }
+    }
     const char c = text[i];
     if (c == ' ' && (i < first || i >= last)) {
       // Blanks at either end would be dropped, or four of them read as code.
@@ -66,9 +77,18 @@ std::string markdown_text(std::string_view raw) {
     } else {
       escaped += c;
     }
+    if (place == Place::plain && breaks_after(text, i)) {
+      escaped += WORD_JOINER;
+    }
   }
   return escaped;
 }
+
+} // namespace
+
+std::string markdown_text(std::string_view text) { return rendered(text, Place::plain); }
+
+std::string markdown_link_text(std::string_view text) { return rendered(text, Place::link); }
 
 std::string link_destination(std::string_view url) {
   std::string destination = "<";

@@ -193,6 +193,10 @@ std::optional<long long> parse_integer(std::string_view text) {
   return number;
 }
 
+std::string counted(long long count, std::string_view unit) {
+  return std::to_string(count) + " " + std::string(unit) + (count == 1 ? "" : "s");
+}
+
 std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
   std::string text;
   for (std::size_t i = 0; i < parts.size(); ++i) {

@@ -41,6 +41,9 @@ std::optional<long long> parse_integer(std::string_view text);
 // prefix of an odd value never ends inside a sequence.
 std::string leading_characters(std::string_view text, std::size_t characters);
 
+// "1 commit", "3 commits": the count and its unit, plural but for one.
+std::string counted(long long count, std::string_view unit);
+
 // The parts in order with `separator` between each two.
 std::string joined(const std::vector<std::string>& parts, std::string_view separator);
 

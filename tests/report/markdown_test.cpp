@@ -1,6 +1,7 @@
 #include <report/markdown.hpp>
 #include <report/sample_report.hpp>
 #include <support/commonmark.hpp>
+#include <support/site_references.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using testing::MarkdownHtml;
+using testing::read_text_of;
 using testing::text_of;
 
 ActivityEntry entry(std::string title, std::optional<std::string> url) {
@@ -25,6 +27,7 @@ ActivityReport sample_report() {
   pull.data.kind = EntryKind::pull_request;
   pull.data.repository = "o/r";
   pull.data.number = 7;
+  pull.data.reference = "o/r#7";
   pull.data.state = "merged";
   pull.data.date = make_datetime(2024, 1, 3, 10, 30);
   ActivityEntry push = entry("main", "https://gitlab.example/o/r/-/commits/main");
@@ -48,30 +51,30 @@ ActivityReport sample_report() {
 
 TEST(Markdown, ReportLayout) {
   const ActivityReport report = sample_report();
-  EXPECT_EQ(
-      markdown_report(report),
-      "## github — alice\n"
-      "\n"
-      "Period: 2024-01-01 .. 2024-01-07 (UTC, inclusive)\n"
-      "\n"
-      "### Pull requests authored (3)\n"
-      "\n"
-      "- [Fix the parser](<https://github.com/o/r/pull/7>) — o/r · \\#7 · merged · 2024-01-03\n"
-      "- [main](<https://gitlab.example/o/r/-/commits/main>) — branch main · 0123456 · 3 "
-      "commits\n"
-      "- [Land it](<https://code.launchpad.net/~a/b/+merge/1>) — assigned/reported · "
-      "reviewer bob · vote Approve\n"
-      "\n"
-      "### Issues (0)\n"
-      "\n"
-      "_none_\n"
-      "\n"
-      "### Warnings\n"
-      "\n"
-      "- first: HTTP 403 (rate limited)\n"
-      "- second: refused\n"
-      "\n"
-      "Note: commit history is not shown.");
+  EXPECT_EQ(markdown_report(report),
+            "## github — alice\n"
+            "\n"
+            "Period: 2024-01-01 .. 2024-01-07 (UTC, inclusive)\n"
+            "\n"
+            "### Pull requests authored (3)\n"
+            "\n"
+            "- [Fix the parser](<https://github.com/o/r/pull/7>) — "
+            "[o/r\\#7](<https://github.com/o/r/pull/7>) · merged · 2024-01-03\n"
+            "- [main](<https://gitlab.example/o/r/-/commits/main>) — branch main · 012345\u2060"
+            "6 · 3 commits\n"
+            "- [Land it](<https://code.launchpad.net/~a/b/+merge/1>) — assigned/reported · "
+            "reviewer bob · vote Approve\n"
+            "\n"
+            "### Issues (0)\n"
+            "\n"
+            "_none_\n"
+            "\n"
+            "### Warnings\n"
+            "\n"
+            "- first: HTTP 403 (rate limited)\n"
+            "- second: refused\n"
+            "\n"
+            "Note: commit history is not shown.");
 }
 
 TEST(Markdown, CommonMarkReadsHeadingsItemsLinksAndNote) {
@@ -90,10 +93,10 @@ TEST(Markdown, CommonMarkReadsHeadingsItemsLinksAndNote) {
   ASSERT_EQ(lists.size(), 2u);
   std::vector<std::string> entries;
   for (const auto& item : lists[0].children("li")) {
-    entries.push_back(text_of(item));
+    entries.push_back(read_text_of(item));
   }
   EXPECT_THAT(entries,
-              ElementsAre("Fix the parser — o/r · #7 · merged · 2024-01-03",
+              ElementsAre("Fix the parser — o/r#7 · merged · 2024-01-03",
                           "main — branch main · 0123456 · 3 commits",
                           "Land it — assigned/reported · reviewer bob · vote Approve"));
   std::vector<std::string> links;
@@ -102,6 +105,7 @@ TEST(Markdown, CommonMarkReadsHeadingsItemsLinksAndNote) {
   }
   EXPECT_THAT(links,
               ElementsAre("https://github.com/o/r/pull/7",
+                          "https://github.com/o/r/pull/7",
                           "https://gitlab.example/o/r/-/commits/main",
                           "https://code.launchpad.net/~a/b/+merge/1"));
   std::vector<std::string> warnings;
@@ -160,12 +164,12 @@ TEST(Markdown, OnlyWebAddressesBecomeLinks) {
     const MarkdownHtml html(markdown_report(report));
     const auto items = html.all("li");
     ASSERT_EQ(items.size(), 3u); // the entry and the two warnings
-    EXPECT_EQ(text_of(items[0]), c.item_text);
+    EXPECT_EQ(read_text_of(items[0]), c.item_text);
     const auto links = html.all("a");
     if (c.href) {
       ASSERT_EQ(links.size(), 1u);
       EXPECT_EQ(std::string(links[0].attribute("href").value()), *c.href);
-      EXPECT_EQ(text_of(links[0]), "T");
+      EXPECT_EQ(read_text_of(links[0]), "T");
     } else {
       EXPECT_TRUE(links.empty()) << html.html();
     }
@@ -223,22 +227,78 @@ TEST(Markdown, ServiceTextsRenderLiterally) {
 
     const auto headings = html.all("h2");
     ASSERT_EQ(headings.size(), 1u) << html.html();
-    EXPECT_EQ(text_of(headings[0]), "github — " + shown);
+    EXPECT_EQ(read_text_of(headings[0]), "github — " + shown);
     const auto items = html.all("li");
     ASSERT_EQ(items.size(), 3u) << html.html();
-    EXPECT_EQ(text_of(items[0]), shown);
-    EXPECT_EQ(text_of(items[1]), shown);
-    EXPECT_EQ(text_of(items[2]), shown);
-    const auto links = html.all("a");
-    ASSERT_EQ(links.size(), 1u) << html.html();
-    EXPECT_EQ(text_of(links[0]), shown);
-    EXPECT_EQ(std::string(links[0].attribute("href").value()), "https://example.org/1");
+    EXPECT_EQ(read_text_of(items[0]), shown);
+    EXPECT_EQ(read_text_of(items[1]), shown);
+    EXPECT_EQ(read_text_of(items[2]), shown);
+    // The entry's title links to its address; an address in the text (as in
+    // the image's) links to itself, wherever the text is not a link already.
+    std::size_t titles = 0;
+    std::size_t addresses = 0;
+    for (const auto& link : html.all("a")) {
+      const std::string href = link.attribute("href").value();
+      if (href == "https://example.org/1") {
+        ++titles;
+        EXPECT_EQ(read_text_of(link), shown);
+      } else {
+        ++addresses;
+        EXPECT_EQ(href, text_of(link));
+      }
+    }
+    EXPECT_EQ(titles, 1u) << html.html();
+    // Heading, unlinked item, warning and note.
+    const bool has_address = c.text.find(" https://") != std::string::npos ||
+                             c.text.find("(https://") != std::string::npos;
+    EXPECT_EQ(addresses, has_address ? 4u : 0u) << html.html();
     const auto paragraphs = html.body().children("p");
     const std::vector<pugi::xml_node> blocks(paragraphs.begin(), paragraphs.end());
     ASSERT_EQ(blocks.size(), 2u) << html.html();
-    EXPECT_EQ(text_of(blocks[1]), shown);
+    EXPECT_EQ(read_text_of(blocks[1]), shown);
     // Only the layout's own elements: no emphasis, code, HTML, quote or break.
     EXPECT_THAT(html.element_names(), ElementsAre("a", "h2", "h3", "li", "p", "ul")) << html.html();
+  }
+}
+
+TEST(Markdown, PlainTextRefersToNothingWhenPastedIntoGitHubOrGitLab) {
+  const struct {
+    std::string text;
+    std::vector<std::string> addresses; // what links to itself
+  } cases[] = {
+      {"fixes #12 and o/r#13, owner#4", {}},
+      {"thanks @alice and @org/team", {}},
+      {"see https://example.org/some_page~x.", {"https://example.org/some_page~x"}},
+      {"(https://example.org/a_(b)) and https://example.org/?a=1&b=2;",
+       {"https://example.org/a_(b)", "https://example.org/?a=1&b=2"}},
+      {"www.example.org and WWW.example.org", {}},
+      {"mail a@b.org or mailto:c@d.org", {}},
+      {"GH-5 gh-6 !3 &4 $5 %6 %v1 ~7 ~bug ~\"a b\" [vulnerability:1]", {}},
+      {"commit 0123abc, 0123456789abcdef0123456789abcdef01234567, deadbeefcafe", {}},
+      {"ftp://example.org/f and ssh://host, <https://example.org/x>", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ActivityReport report = sample_report();
+    report.sections = {Section{"S", {entry(c.text, {})}}};
+    report.warnings = {c.text};
+    report.note = c.text;
+    const MarkdownHtml html = MarkdownHtml::github_flavoured(markdown_report(report));
+    EXPECT_THAT(testing::site_references(html), ::testing::IsEmpty()) << html.html();
+    const auto items = html.all("li");
+    ASSERT_EQ(items.size(), 2u) << html.html();
+    EXPECT_EQ(read_text_of(items[0]), c.text);
+    EXPECT_EQ(read_text_of(items[1]), c.text);
+    std::vector<std::string> hrefs;
+    for (const auto& link : html.all("a")) {
+      EXPECT_EQ(std::string(link.attribute("href").value()), text_of(link));
+      hrefs.push_back(link.attribute("href").value());
+    }
+    std::vector<std::string> expected;
+    for (int place = 0; place < 3; ++place) { // item, warning, note
+      expected.insert(expected.end(), c.addresses.begin(), c.addresses.end());
+    }
+    EXPECT_EQ(hrefs, expected) << html.html();
   }
 }
 
@@ -264,8 +324,9 @@ TEST(Markdown, EachFactInItsPlace) {
   } cases[] = {
       {"every fact, the address last",
        every,
-       "- Fix it — o/r · \\#4 · merged · Fix Released · High · author/reviewer · branch main · "
-       "0123456 · 2 commits · reviewer bob · vote Approve · 2024-01-03 · ftp://example.org/f"},
+       "- Fix it — o/r · \\#\u20604 · merged · Fix Released · High · author/reviewer · branch "
+       "main · 012345\u20606 · 2 commits · reviewer bob · vote Approve · 2024-01-03 · "
+       "ftp:\u2060//example.org/f"},
       {"one commit, a short id", one_commit, "- T — abc · 1 commit"},
       {"empty texts", empty_texts, "- T"},
   };

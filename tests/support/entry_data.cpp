@@ -43,6 +43,7 @@ void PrintTo(const EntryData& data, std::ostream* out) {
   for (const EntryField& field : ENTRY_FIELDS) {
     std::visit([&](auto member) { print_fact(*out, field.key, data.*member); }, field.member);
   }
+  print_fact(*out, "reference", data.reference);
   *out << "}";
 }
 

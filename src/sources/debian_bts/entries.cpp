@@ -27,6 +27,7 @@ ActivityEntry record_entry(EntryData data,
   // The package plays the part a project or repository has elsewhere.
   data.repository = record.package;
   data.number = record.bug_num;
+  data.reference = bug_reference(record.bug_num);
   data.status = record.pending;
   // Debian's severity is what other trackers call importance.
   data.importance = record.severity;

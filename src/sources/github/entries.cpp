@@ -54,6 +54,13 @@ std::string number_text(const std::optional<long long>& number) {
   return number ? std::to_string(*number) : "";
 }
 
+// The entry of those lines and data; a pull request and an issue alike are
+// "owner/name#12" wherever GitHub reads a reference.
+ActivityEntry item_entry(EntryData data, std::vector<EntryLine> lines) {
+  data.reference = qualified_reference(data.repository, "#", data.number);
+  return make_entry(std::move(data), std::move(lines));
+}
+
 // "owner/name#12" of an item, or as much of it as is known.
 std::string reference(const std::string& repository, const std::optional<long long>& number) {
   return number ? repository + "#" + number_text(number) : repository;
@@ -70,11 +77,6 @@ EntryLine facts_at(const std::string& place, std::vector<std::string> facts) {
 // "[#12] title", the headline of an issue or pull request.
 std::string numbered(const std::string& number, const std::string& title) {
   return "[#" + number + "] " + title;
-}
-
-// "1 comment", "3 comments".
-std::string counted(long long count, const std::string& unit) {
-  return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
 }
 
 std::string item_kind(bool pull_request) { return pull_request ? "pull request" : "issue"; }
@@ -111,7 +113,7 @@ ActivityEntry pull_request_entry(const json& hit) {
                   "merged " + fmt_date(parse_json_timestamp(merged_at))}),
       *data.url,
   };
-  return make_entry(std::move(data), std::move(lines));
+  return item_entry(std::move(data), std::move(lines));
 }
 
 ActivityEntry review_entry(const json& hit) {
@@ -122,7 +124,7 @@ ActivityEntry review_entry(const json& hit) {
       "updated " + fmt_date(data.date),
       *data.url,
   };
-  return make_entry(std::move(data), std::move(lines));
+  return item_entry(std::move(data), std::move(lines));
 }
 
 IssueRecord issue_record(const json& hit) {
@@ -140,7 +142,7 @@ IssueRecord issue_record(const json& hit) {
 }
 
 ActivityEntry issue_entry(const IssueRecord& issue, const RoleSet& roles) {
-  return make_entry(
+  return item_entry(
       {
           .kind = EntryKind::issue,
           .title = issue.title,
@@ -164,7 +166,7 @@ ActivityEntry repository_entry(const json& repo, DateTime pushed) {
   const std::string name =
       text_or(repo, "full_name", default_if_missing(repo, "name", "(unknown)"));
   const std::string url = text_or(repo, "html_url", "");
-  return make_entry(
+  return item_entry(
       {
           .kind = EntryKind::repository,
           .title = name,
@@ -190,7 +192,7 @@ ActivityEntry commit_entry(const std::string& full_name, const json& commit) {
   const std::string sha = full_sha(commit);
   const OptionalDateTime date = commit_date(commit);
   const std::string url = text_or(commit, "html_url", "");
-  return make_entry(
+  return item_entry(
       {
           .kind = EntryKind::commit,
           .title = message,
@@ -220,7 +222,7 @@ ActivityEntry merge_entry(const json& hit) {
                 "merged " + fmt_date(data.merged)}),
       *data.url,
   };
-  return make_entry(std::move(data), std::move(lines));
+  return item_entry(std::move(data), std::move(lines));
 }
 
 ActivityEntry given_review_entry(const json& event) {
@@ -229,7 +231,7 @@ ActivityEntry given_review_entry(const json& event) {
   const std::string vote = review_state_words(review);
   const std::string url = pull.url.empty() ? text_field(review, "html_url").value_or("") : pull.url;
   const OptionalDateTime date = event_time(event);
-  return make_entry(
+  return item_entry(
       {
           .kind = EntryKind::review,
           .title = pull.title,
@@ -249,7 +251,7 @@ ActivityEntry given_review_entry(const json& event) {
 
 ActivityEntry comment_entry(const TalliedItem& commented) {
   const EventItem& item = commented.item;
-  return make_entry(
+  return item_entry(
       {
           .kind = EntryKind::comment,
           .title = item.title,
@@ -264,7 +266,7 @@ ActivityEntry comment_entry(const TalliedItem& commented) {
           numbered(number_text(item.number), item.title),
           facts_at(item.repository,
                    {item_kind(item.pull_request),
-                    counted(commented.tally.count, "comment"),
+                    util::counted(commented.tally.count, "comment"),
                     "last " + fmt_date(commented.tally.latest)}),
           item.url,
       });
@@ -279,11 +281,11 @@ ActivityEntry commented_hit_entry(const json& hit) {
                {item_kind(hit.contains("pull_request")), "updated " + fmt_date(data.date)}),
       *data.url,
   };
-  return make_entry(std::move(data), std::move(lines));
+  return item_entry(std::move(data), std::move(lines));
 }
 
 ActivityEntry close_entry(const EventItem& issue, DateTime closed) {
-  return make_entry(
+  return item_entry(
       {
           .kind = EntryKind::close,
           .title = issue.title,
@@ -307,7 +309,7 @@ ActivityEntry contributions_entry(const json& by_repository) {
   const std::string url = text_field(repository, "url").value_or("");
   const std::optional<long long> commits =
       number_field(object_member(by_repository, "contributions"), "totalCount");
-  return make_entry(
+  return item_entry(
       {
           .kind = EntryKind::contributions,
           .title = name,
@@ -317,7 +319,7 @@ ActivityEntry contributions_entry(const json& by_repository) {
       },
       {
           name,
-          commits ? counted(*commits, "commit") : "commits —",
+          commits ? util::counted(*commits, "commit") : "commits —",
           url,
       });
 }

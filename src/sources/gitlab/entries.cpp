@@ -47,11 +47,32 @@ ActivityEntry act_entry(EntryData data, const ActItem& item, std::vector<std::st
   data.url = item.url;
   data.repository = known_path(item.path);
   data.number = item.target.iid;
+  data.reference = qualified_reference(
+      data.repository, item.target.type == "MergeRequest" ? "!" : "#", data.number);
   data.sha = item.target.sha;
   return make_entry(std::move(data),
                     {item_reference(item.path, item.target) + " " + title,
                      join_facts(std::move(facts)),
                      item.url});
+}
+
+// What a push that carries no commit of its own did: "pushed to 3 branches"
+// for a bulk push (one event for many refs, which names none of them), "tag
+// v1.0 created" for a tag; nothing for a push of commits.
+std::optional<std::string> ref_change(const json& event, const json& push) {
+  const bool tag = default_if_missing(push, "ref_type", nullptr) == "tag";
+  const auto refs = number_field(push, "ref_count");
+  if (refs && default_if_missing(push, "ref", nullptr).is_null()) {
+    const std::string plural = tag ? "s" : "es";
+    return "pushed to " + std::to_string(*refs) + (tag ? " tag" : " branch") +
+           (*refs == 1 ? "" : plural);
+  }
+  if (!tag) {
+    return std::nullopt;
+  }
+  const bool created = default_if_missing(push, "action", nullptr) == "created" ||
+                       default_if_missing(event, "action_name", nullptr) == "pushed new";
+  return "tag " + text_or(push, "ref", "?") + (created ? " created" : " pushed");
 }
 
 } // namespace
@@ -79,6 +100,8 @@ ActivityEntry merge_request_entry(const json& merge_request) {
   const bool merged = !is_empty_value(default_if_missing(merge_request, "merged_at", nullptr));
   const std::string title = text_or(merge_request, "title", "(untitled)");
   const std::string reference = full_reference(merge_request);
+  const std::string project = project_of(reference, '!');
+  const std::optional<long long> iid = number_field(merge_request, "iid");
   const OptionalDateTime created = date_field(merge_request, "created_at");
   const std::string url = text_or(merge_request, "web_url", "");
   return make_entry(
@@ -87,8 +110,9 @@ ActivityEntry merge_request_entry(const json& merge_request) {
           .title = title,
           .url = url,
           .date = created,
-          .repository = project_of(reference, '!'),
-          .number = number_field(merge_request, "iid"),
+          .repository = project,
+          .number = iid,
+          .reference = qualified_reference(project, "!", iid),
           .state = merged ? "merged" : text_or(merge_request, "state", nullptr),
       },
       {"[" + (merged ? "merged" : text_or(merge_request, "state", "unknown")) + "] !" +
@@ -129,16 +153,30 @@ ActivityEntry approval_entry(const json& event, const std::string& path, const s
           .date = approved,
           .repository = known_path(path),
           .number = number_field(event, "target_iid"),
+          .reference =
+              qualified_reference(known_path(path), "!", number_field(event, "target_iid")),
       },
       {title, join_facts({path, "approved " + fmt_date(approved)}), link});
 }
 
 ActivityEntry push_entry(const json& event, const std::string& path) {
   const json push = default_if_empty(event, "push_data", json::object());
+  const OptionalDateTime pushed = date_field(event, "created_at");
+  if (const auto change = ref_change(event, push)) {
+    return make_entry(
+        {
+            .kind = EntryKind::push,
+            .title = *change,
+            .date = pushed,
+            .repository = known_path(path),
+            .sha = text_or(push, "commit_to", nullptr),
+        },
+        {path + ": " + *change, fmt_date(pushed)});
+  }
   const std::string title =
       util::first_line(display(default_if_empty(push, "commit_title", "(no message)")));
-  const OptionalDateTime pushed = date_field(event, "created_at");
   const bool to_branch = default_if_missing(push, "ref_type", nullptr) == "branch";
+  const auto commits = number_field(push, "commit_count");
   return make_entry(
       {
           .kind = EntryKind::push,
@@ -147,11 +185,11 @@ ActivityEntry push_entry(const json& event, const std::string& path) {
           .repository = known_path(path),
           .branch = to_branch ? text_or(push, "ref", nullptr) : std::string(),
           .sha = text_or(push, "commit_to", nullptr),
-          .commits = number_field(push, "commit_count"),
+          .commits = commits,
       },
       {path + ": " + title,
        join_facts({text_or(push, "ref_type", "") + " " + text_or(push, "ref", "?"),
-                   text_or(push, "commit_count", json(0)) + " commit(s)",
+                   util::counted(commits.value_or(0), "commit"),
                    fmt_date(pushed)})});
 }
 
@@ -176,6 +214,7 @@ ActivityEntry issue_entry(const IssueRecord& issue, const RoleSet& roles) {
           .date = selecting_date(roles, issue.created, issue.updated),
           .repository = project_of(issue.ref, '#'),
           .number = issue.number,
+          .reference = qualified_reference(project_of(issue.ref, '#'), "#", issue.number),
           .state = issue.state,
           .roles = role_names(roles),
       },

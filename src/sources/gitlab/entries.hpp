@@ -32,7 +32,9 @@ bool is_merge_request_approval(const nlohmann::json& event);
 ActivityEntry
 approval_entry(const nlohmann::json& event, const std::string& path, const std::string& link);
 // A push's sha is the head it pushed (`commit_to`); its branch is the ref
-// pushed to when that is a branch.
+// pushed to when that is a branch. A tag, or a bulk push of many refs at once,
+// is shown as what it did to refs ("tag v1.0 created", "pushed to 3
+// branches"), with no count of commits.
 ActivityEntry push_entry(const nlohmann::json& event, const std::string& path);
 
 // What the first issue query to find an issue tells about it.

@@ -44,6 +44,7 @@ EntryData bug_data(const BugRef& bug, EntryKind kind, OptionalDateTime date) {
       .date = date,
       .repository = bug.task.target,
       .number = bug.bug_id,
+      .reference = bug_reference(bug.bug_id),
       .status = bug.task.status,
       .importance = bug.task.importance,
   };

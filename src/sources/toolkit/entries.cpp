@@ -37,7 +37,24 @@ ActivityEntry make_entry(EntryData data, std::vector<EntryLine> lines) {
   for (std::optional<std::string>* text : optional_texts(data)) {
     clean(*text);
   }
+  clean(data.reference);
   return ActivityEntry{std::move(lines), std::move(data)};
+}
+
+std::optional<std::string> qualified_reference(const std::optional<std::string>& repository,
+                                               std::string_view mark,
+                                               const std::optional<long long>& number) {
+  if (!repository || repository->empty() || !number) {
+    return std::nullopt;
+  }
+  return *repository + std::string(mark) + std::to_string(*number);
+}
+
+std::optional<std::string> bug_reference(const std::optional<long long>& number) {
+  if (!number) {
+    return std::nullopt;
+  }
+  return "bug " + std::to_string(*number);
 }
 
 EntryLine join_facts(std::vector<std::string> facts) { return EntryLine{std::move(facts)}; }

@@ -48,6 +48,7 @@ TEST(BtsEntryData, CapturedBugsCarryTheFactsTheyShow) {
          .date = make_datetime(2024, 1, 8, 10),
          .repository = "hello",
          .number = 1001,
+         .reference = "bug 1001",
          .status = "pending",
          .importance = "normal"}},
        {"Bugs owned, updated",
@@ -58,6 +59,7 @@ TEST(BtsEntryData, CapturedBugsCarryTheFactsTheyShow) {
          .date = make_datetime(2024, 1, 12, 10),
          .repository = "frobnicator",
          .number = 1002,
+         .reference = "bug 1002",
          .status = "done",
          .importance = "important"}}});
 }
@@ -86,6 +88,7 @@ TEST(BtsEntryData, EachSectionDatesABugByWhatPutItThere) {
                      .date = date,
                      .repository = "src:frobnicator",
                      .number = 20,
+                     .reference = "bug 20",
                      .status = "forwarded",
                      .importance = "normal"};
   };
@@ -99,7 +102,8 @@ TEST(BtsEntryData, EachSectionDatesABugByWhatPutItThere) {
          .title = "(untitled)",
          .url = "https://bugs.debian.org/30",
          .date = make_datetime(2024, 3, 4),
-         .number = 30}},
+         .number = 30,
+         .reference = "bug 30"}},
        {"Bugs owned, updated", 0, bug_20(make_datetime(2024, 3, 9, 8))}});
 }
 

@@ -107,12 +107,11 @@ TEST_F(GitLabCollect, EventsAreTestedAgainstTheWindowAndLookUpTheirProjects) {
             (std::vector<std::string>{
                 "  Approve me\n    g/p · approved 2024-03-10\n    W/-/merge_requests/7",
                 "  Hidden\n    project 6 · approved 2024-03-04\n    "}));
-  EXPECT_EQ(
-      entries_of(report, "Commits pushed"),
-      (std::vector<std::string>{"  g/p: Work\n    branch main · 2 commit(s) · 2024-03-09",
-                                "  project ?: Work\n    branch main · 2 commit(s) · 2024-03-06",
-                                "  project ?: (no message)\n     ? · 0 commit(s) · 2024-03-05",
-                                "  g/p: Work\n    branch main · 2 commit(s) · 2024-03-03"}));
+  EXPECT_EQ(entries_of(report, "Commits pushed"),
+            (std::vector<std::string>{"  g/p: Work\n    branch main · 2 commits · 2024-03-09",
+                                      "  project ?: Work\n    branch main · 2 commits · 2024-03-06",
+                                      "  project ?: (no message)\n     ? · 0 commits · 2024-03-05",
+                                      "  g/p: Work\n    branch main · 2 commits · 2024-03-03"}));
   EXPECT_EQ(paths(),
             (std::vector<std::string>{"/api/v4/users",
                                       "/api/v4/merge_requests",
@@ -123,6 +122,98 @@ TEST_F(GitLabCollect, EventsAreTestedAgainstTheWindowAndLookUpTheirProjects) {
                                       "/api/v4/issues",
                                       "/api/v4/issues"}));
   EXPECT_TRUE(report.warnings.empty());
+}
+
+TEST_F(GitLabCollect, PushesSayWhatTheyDidToRefs) {
+  const auto push = [](const char* action, json data) {
+    return json{{"project_id", 5},
+                {"action_name", action},
+                {"created_at", "2024-03-05T10:00:00Z"},
+                {"push_data", std::move(data)}};
+  };
+  const json ordinary = {{"commit_from", "a0"}, {"commit_to", "b1"}, {"ref_count", nullptr}};
+  const auto with = [&ordinary](json fields) {
+    json data = ordinary;
+    data.update(fields);
+    return data;
+  };
+  const struct {
+    const char* what;
+    json event;
+    std::string text;
+    EntryData data;
+  } cases[] = {
+      {"three commits",
+       push("pushed to",
+            with({{"action", "pushed"},
+                  {"ref_type", "branch"},
+                  {"ref", "main"},
+                  {"commit_count", 3},
+                  {"commit_title", "Work"}})),
+       "  g/p: Work\n    branch main · 3 commits · 2024-03-05",
+       {.title = "Work", .branch = "main", .commits = 3}},
+      {"one commit",
+       push("pushed to",
+            with({{"action", "pushed"},
+                  {"ref_type", "branch"},
+                  {"ref", "fix"},
+                  {"commit_count", 1},
+                  {"commit_title", "Fix"}})),
+       "  g/p: Fix\n    branch fix · 1 commit · 2024-03-05",
+       {.title = "Fix", .branch = "fix", .commits = 1}},
+      // GitLab's documented shape of a bulk push: no ref, no title, no count
+      // of commits, only how many refs it touched.
+      {"bulk push to branches",
+       push("pushed to",
+            {{"action", "pushed"},
+             {"ref_type", "branch"},
+             {"ref", nullptr},
+             {"ref_count", 5},
+             {"commit_count", 0},
+             {"commit_title", nullptr},
+             {"commit_from", nullptr},
+             {"commit_to", nullptr}}),
+       "  g/p: pushed to 5 branches\n    2024-03-05",
+       {.title = "pushed to 5 branches"}},
+      {"bulk push of tags",
+       push("pushed new",
+            {{"action", "created"},
+             {"ref_type", "tag"},
+             {"ref", nullptr},
+             {"ref_count", 4},
+             {"commit_count", 0},
+             {"commit_title", nullptr}}),
+       "  g/p: pushed to 4 tags\n    2024-03-05",
+       {.title = "pushed to 4 tags"}},
+      {"tag created",
+       push("pushed new",
+            with({{"action", "created"},
+                  {"ref_type", "tag"},
+                  {"ref", "v1.0"},
+                  {"commit_count", 0},
+                  {"commit_title", "Release 1.0"}})),
+       "  g/p: tag v1.0 created\n    2024-03-05",
+       {.title = "tag v1.0 created"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    server.on("GET", "/api/v4/users/42/events", body(json::array({c.event})));
+    server.on("GET", "/api/v4/projects/5", body({{"path_with_namespace", "g/p"}}));
+    const Findings report = collect();
+    ASSERT_EQ(entries_of(report, "Commits pushed"), std::vector<std::string>{c.text});
+    EntryData expected = c.data;
+    expected.kind = EntryKind::push;
+    expected.date = make_datetime(2024, 3, 5, 10);
+    expected.repository = "g/p";
+    expected.sha = c.event["push_data"].value("commit_to", json()).is_string()
+                       ? std::optional<std::string>("b1")
+                       : std::nullopt;
+    for (const auto& section : report.sections) {
+      if (section.title == "Commits pushed") {
+        EXPECT_EQ(section.entries.front().data, expected);
+      }
+    }
+  }
 }
 
 TEST_F(GitLabCollect, IssuesFoundTwiceAreListedOnceWithBothRoles) {

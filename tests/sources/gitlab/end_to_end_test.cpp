@@ -49,11 +49,11 @@ Issues (2)
 
 Commits pushed (3)
   jordilin/gitlapi: tests: extend screen width for button accessibility during gui tests
-    branch Drawing-Roads · 1 commit(s) · 2024-12-09
+    branch Drawing-Roads · 1 commit · 2024-12-09
   jordilin/gitlapi: tests: fix resizable roads and junction move tests
-    branch FixTests · 1 commit(s) · 2024-12-05
+    branch FixTests · 1 commit · 2024-12-05
   jordilin/gitlapi: feat: new junction creation on junction dragging with intersecting ...
-    branch integration · 64 commit(s) · 2024-11-29
+    branch integration · 64 commits · 2024-11-29
 )";
 
 TEST(GitLabEndToEnd, CapturedWeekGivesTheFullReportOverOneConnection) {

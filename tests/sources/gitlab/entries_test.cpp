@@ -67,26 +67,32 @@ TEST(GitLabEventEntries, ApprovalAndPushLayouts) {
     json event;
     const char* expected;
   } pushes[] = {
-      {"complete",
+      {"three commits",
        {{"created_at", "2024-03-07T01:00:00+02:00"},
         {"push_data",
          {{"commit_count", 3},
           {"ref_type", "branch"},
           {"ref", "main"},
+          {"ref_count", nullptr},
           {"commit_title", "Add thing\r\n\r\nLonger text"}}}},
-       "  grp/app: Add thing\n    branch main · 3 commit(s) · 2024-03-06"},
+       "  grp/app: Add thing\n    branch main · 3 commits · 2024-03-06"},
+      {"one commit",
+       {{"created_at", "2024-03-07T01:00:00Z"},
+        {"push_data",
+         {{"commit_count", 1}, {"ref_type", "branch"}, {"ref", "fix"}, {"commit_title", "Fix"}}}},
+       "  grp/app: Fix\n    branch fix · 1 commit · 2024-03-07"},
       {"without push data",
        {{"created_at", "2024-03-07T01:00:00Z"}},
-       "  grp/app: (no message)\n     ? · 0 commit(s) · 2024-03-07"},
-      {"null title, tag",
+       "  grp/app: (no message)\n     ? · 0 commits · 2024-03-07"},
+      {"tag without an action",
        {{"created_at", "2024-03-07T01:00:00Z"},
         {"push_data",
          {{"commit_count", 0}, {"ref_type", "tag"}, {"ref", "v1"}, {"commit_title", nullptr}}}},
-       "  grp/app: (no message)\n    tag v1 · 0 commit(s) · 2024-03-07"},
+       "  grp/app: tag v1 pushed\n    2024-03-07"},
       {"title starting with a line break",
        {{"created_at", "2024-03-07T01:00:00Z"},
         {"push_data", {{"ref_type", "branch"}, {"ref", "x"}, {"commit_title", "\nbody"}}}},
-       "  grp/app: \n    branch x · 0 commit(s) · 2024-03-07"},
+       "  grp/app: \n    branch x · 0 commits · 2024-03-07"},
   };
   for (const auto& c : pushes) {
     SCOPED_TRACE(c.what);

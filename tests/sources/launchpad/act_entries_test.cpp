@@ -128,6 +128,7 @@ TEST(LaunchpadActEntries, FixesShowTheActsInTheWindowAndAreDatedByTheLater) {
                          .date = c.date,
                          .repository = "hello (Ubuntu)",
                          .number = 42,
+                         .reference = "bug 42",
                          .status = "Fix Released",
                          .importance = "High"}));
   }
