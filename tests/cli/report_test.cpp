@@ -66,7 +66,7 @@ TEST_F(FourServices, FailedAccountsAreNamedOnStandardErrorAfterTheReport) {
             "error: launchpad: no Launchpad user named 'nobody'\n"
             "error: typo: no GitHub user named 'alcie'\n");
   EXPECT_THAT(combined.out,
-              HasSubstr("Activity report — github / ~alcie\n"
+              HasSubstr("Activity report — typo (github) / ~alcie\n"
                         "Period: 2024-03-03 .. 2024-03-10 (UTC, inclusive)\n"
                         "\n"
                         "Warnings (partial data — some queries failed):\n"
