@@ -1,8 +1,8 @@
 #include <util/columns.hpp>
 #include <util/terminal_text.hpp>
+#include <util/text.hpp>
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <cstdint>
 
@@ -26,30 +26,12 @@ std::size_t columns_of_character(UChar32 c) {
   return width == U_EA_WIDE || width == U_EA_FULLWIDTH ? 2 : 1;
 }
 
-// Calls `each(start, end, columns)` for every character in turn until it
-// returns false.
-template <typename Each> void for_each_character(std::string_view text, Each each) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  const auto length = static_cast<int32_t>(text.size());
-  int32_t pos = 0;
-  while (pos < length) {
-    const int32_t start = pos;
-    UChar32 c = 0;
-    U8_NEXT(bytes, pos, length, c);
-    if (!each(static_cast<std::size_t>(start),
-              static_cast<std::size_t>(pos),
-              columns_of_character(c))) {
-      return;
-    }
-  }
-}
-
 } // namespace
 
 std::size_t columns_of(std::string_view text) {
   std::size_t total = 0;
-  for_each_character(text, [&](std::size_t, std::size_t, std::size_t width) {
-    total += width;
+  for_each_character(text, [&](std::size_t, std::size_t, int32_t c) {
+    total += columns_of_character(c);
     return true;
   });
   return total;
@@ -65,7 +47,8 @@ std::string cut_to_columns(std::string_view text, std::size_t columns) {
   // Room for the ellipsis, which takes one column.
   std::size_t kept_bytes = 0;
   std::size_t used = 0;
-  for_each_character(text, [&](std::size_t, std::size_t end, std::size_t width) {
+  for_each_character(text, [&](std::size_t, std::size_t end, int32_t c) {
+    const std::size_t width = columns_of_character(c);
     if (used + width > columns - 1) {
       return false;
     }

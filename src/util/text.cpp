@@ -102,11 +102,8 @@ std::string first_line(std::string_view text) {
   return std::string(text);
 }
 
-std::string quoted(std::string_view text) {
-  const bool has_single = text.find('\'') != std::string_view::npos;
-  const bool has_double = text.find('"') != std::string_view::npos;
-  const char quote = has_single && !has_double ? '"' : '\'';
-  std::string out(1, quote);
+void for_each_character(std::string_view text,
+                        const std::function<bool(std::size_t, std::size_t, int32_t)>& each) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   const auto length = static_cast<int32_t>(text.size());
   int32_t pos = 0;
@@ -114,12 +111,22 @@ std::string quoted(std::string_view text) {
     const int32_t start = pos;
     UChar32 c = 0;
     U8_NEXT(bytes, pos, length, c);
+    if (!each(static_cast<std::size_t>(start), static_cast<std::size_t>(pos), c)) {
+      return;
+    }
+  }
+}
+
+std::string quoted(std::string_view text) {
+  const bool has_single = text.find('\'') != std::string_view::npos;
+  const bool has_double = text.find('"') != std::string_view::npos;
+  const char quote = has_single && !has_double ? '"' : '\'';
+  std::string out(1, quote);
+  for_each_character(text, [&](std::size_t start, std::size_t end, int32_t c) {
     if (c < 0) {
       // A byte that is not UTF-8 is shown by its value.
-      out += escape_code(bytes[start]);
-      continue;
-    }
-    if (c == '\\') {
+      out += escape_code(static_cast<unsigned char>(text[start]));
+    } else if (c == '\\') {
       out += "\\\\";
     } else if (c == quote) {
       out += '\\';
@@ -133,9 +140,10 @@ std::string quoted(std::string_view text) {
     } else if (!is_printable(c)) {
       out += escape_code(c);
     } else {
-      out.append(text.substr(start, pos - start));
+      out.append(text.substr(start, end - start));
     }
-  }
+    return true;
+  });
   out += quote;
   return out;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,13 @@ std::size_t line_break_at(std::string_view text, std::size_t pos);
 // The text up to its first line break (LF, CR, VT, FF, U+001C-U+001E, NEL,
 // U+2028, U+2029).
 std::string first_line(std::string_view text);
+
+// Calls `each(start, end, c)` for each character of a UTF-8 text in turn,
+// with its bytes' bounds and its code point (negative for a byte that is not
+// part of valid UTF-8, which counts as a character of its own), until it
+// returns false.
+void for_each_character(std::string_view text,
+                        const std::function<bool(std::size_t, std::size_t, int32_t)>& each);
 
 // A name as failure messages show it: 'alice', "o'neil", with escapes for
 // backslashes and characters that are not printable.
