@@ -50,6 +50,15 @@ EntryData bug_data(const BugRef& bug, EntryKind kind, OptionalDateTime date) {
   };
 }
 
+// "noble", or "noble-proposed" for a pocket other than the release.
+std::string suite(const SourcePublication& upload) {
+  std::string name = upload.series.value_or("—");
+  if (upload.pocket && *upload.pocket != "Release") {
+    name += "-" + util::lower_case(*upload.pocket);
+  }
+  return name;
+}
+
 } // namespace
 
 std::string merge_proposal_headline(const MergeProposal& proposal) {
@@ -138,6 +147,28 @@ plovrin::ActivityEntry fix_entry(const BugRef& bug, DateTime since, DateTime unt
   }
   const std::string address = task.web_link.value_or(bug.web_link);
   return make_entry(std::move(data), {bug_headline(bug), join_facts(std::move(facts)), address});
+}
+
+plovrin::ActivityEntry upload_entry(const SourcePublication& upload, const Ppa& ppa) {
+  const std::string title =
+      upload.version ? upload.package + " " + *upload.version : upload.package;
+  const std::string address = upload.web_link.value_or(ppa.web_link.value_or(NO_LINK));
+  return make_entry(
+      {
+          .kind = EntryKind::upload,
+          .title = title,
+          .url = given(address, NO_LINK),
+          .date = upload.date_created,
+          .repository = ppa.reference,
+          .roles = role_names(upload.roles),
+          .status = upload.status,
+      },
+      {title,
+       join_facts({ppa.reference,
+                   suite(upload),
+                   upload.status.value_or("—"),
+                   role_list(upload.roles) + " " + fmt_date(upload.date_created)}),
+       address});
 }
 
 } // namespace plovrin::sources::launchpad
