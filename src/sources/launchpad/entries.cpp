@@ -50,15 +50,6 @@ EntryData bug_data(const BugRef& bug, EntryKind kind, OptionalDateTime date) {
   };
 }
 
-// "noble", or "noble-proposed" for a pocket other than the release.
-std::string suite(const SourcePublication& upload) {
-  std::string name = upload.series.value_or("—");
-  if (upload.pocket && *upload.pocket != "Release") {
-    name += "-" + util::lower_case(*upload.pocket);
-  }
-  return name;
-}
-
 } // namespace
 
 std::string merge_proposal_headline(const MergeProposal& proposal) {
@@ -165,7 +156,7 @@ plovrin::ActivityEntry upload_entry(const SourcePublication& upload, const Ppa& 
       },
       {title,
        join_facts({ppa.reference,
-                   suite(upload),
+                   upload.series.value_or("—"),
                    upload.status.value_or("—"),
                    role_list(upload.roles) + " " + fmt_date(upload.date_created)}),
        address});

@@ -44,8 +44,8 @@ plovrin::ActivityEntry comment_entry(const BugRef& bug, const BugComments& comme
 plovrin::ActivityEntry fix_entry(const BugRef& bug, DateTime since, DateTime until);
 
 // A source package the person uploaded to `ppa`: "{package} {version}", the
-// PPA, the suite, the status, the person's part and the day, and the
-// publication's link (the PPA's when it has none).
+// PPA, the series (a PPA publishes to the release pocket alone), the status, the person's part and
+// the day, and the publication's link (the PPA's when it has none).
 plovrin::ActivityEntry upload_entry(const SourcePublication& upload, const Ppa& ppa);
 
 } // namespace plovrin::sources::launchpad

@@ -110,7 +110,6 @@ struct SourcePublication {
   std::string package{};
   std::optional<std::string> version{};
   std::optional<std::string> series{};
-  std::optional<std::string> pocket{};
   std::optional<std::string> status{};
   OptionalDateTime date_created{};
   std::optional<std::string> web_link{};
