@@ -56,25 +56,6 @@ const std::string ACT_SECTIONS =
     "  (none)\n"
     "\n";
 
-// The report of jdoe's week from `mock`, with the `extra` arguments.
-RunResult run_week(const LaunchpadMock& mock, const std::vector<std::string>& extra = {}) {
-  std::vector<std::string> args{"launchpad",
-                                "jdoe",
-                                "--anonymous",
-                                "--service-root",
-                                mock.root(),
-                                "--since",
-                                "2024-03-03",
-                                "--until",
-                                "2024-03-11"};
-  args.insert(args.end(), extra.begin(), extra.end());
-  return run_plovrin(args);
-}
-
-Reply failure(int status) {
-  return Reply{.status = status, .body = "Failure", .content_type = "text/plain"};
-}
-
 // Makes `operation` fail with `status` where `fails` says so, and answer as
 // before otherwise.
 std::function<void(LaunchpadMock&)>

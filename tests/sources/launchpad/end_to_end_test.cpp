@@ -45,17 +45,7 @@ protected:
 
   RunResult run(const std::string& user = "jdoe",
                 const std::vector<std::string>& extra = {}) const {
-    std::vector<std::string> args{"launchpad",
-                                  user,
-                                  "--anonymous",
-                                  "--service-root",
-                                  lp.root(),
-                                  "--since",
-                                  "2024-03-03",
-                                  "--until",
-                                  "2024-03-11"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    return run_plovrin(args);
+    return run_week(lp, extra, user);
   }
 
   LaunchpadMock lp;

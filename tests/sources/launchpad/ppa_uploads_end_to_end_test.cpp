@@ -10,6 +10,7 @@
 #include <set>
 
 #include "mock.hpp"
+#include "sample_week.hpp"
 
 namespace plovrin::testing {
 namespace {
@@ -35,10 +36,6 @@ const std::string UPLOADS_SECTION =
 Reply ppa_listing(const json& entries) {
   return Reply{.body =
                    json{{"start", 0}, {"total_size", entries.size()}, {"entries", entries}}.dump()};
-}
-
-Reply failed_with(int status) {
-  return Reply{.status = status, .body = "Failure", .content_type = "text/plain"};
 }
 
 // jdoe's PPAs "ppa" and "tools", with publications in and around the week of
@@ -139,19 +136,9 @@ public:
   }
 
   RunResult run(const std::vector<std::string>& extra = {}) const {
-    std::vector<std::string> args{"launchpad",
-                                  "jdoe",
-                                  "--anonymous",
-                                  "--service-root",
-                                  lp.root(),
-                                  "--since",
-                                  "2024-03-03",
-                                  "--until",
-                                  "2024-03-11",
-                                  "--sections",
-                                  "ppa-uploads"};
+    std::vector<std::string> args{"--sections", "ppa-uploads"};
     args.insert(args.end(), extra.begin(), extra.end());
-    return run_plovrin(args);
+    return run_week(lp, args);
   }
 
   LaunchpadMock lp;
@@ -215,13 +202,13 @@ TEST_F(LaunchpadPpaUploads, FailedListingsBecomeWarningsNamingWhatFailed) {
   };
   const std::vector<Case> cases{
       {"the uploads of one PPA",
-       [](JdoePpas& test) { test.lp.server.on("GET", "/devel/" + MAIN_PPA, failed_with(500)); },
+       [](JdoePpas& test) { test.lp.server.on("GET", "/devel/" + MAIN_PPA, failure(500)); },
        "PPA uploads: PPA ~jdoe/ubuntu/ppa: HTTPStatusError: HTTP 500 Internal Server Error",
        // The other PPA's uploads stay.
        "PPA uploads (2)\n  tool 1.0-1\n"},
       {"the listing of the PPAs",
        [](JdoePpas& test) {
-         test.lp.server.on("GET", "/devel/" + LaunchpadMock::PPAS, failed_with(503));
+         test.lp.server.on("GET", "/devel/" + LaunchpadMock::PPAS, failure(503));
        },
        "PPA uploads: HTTPStatusError: HTTP 503 Service Unavailable",
        "PPA uploads (0)\n  (none)\n"},
