@@ -40,6 +40,8 @@ std::string_view kind_name(EntryKind kind) {
     return "fix";
   case EntryKind::contributions:
     return "contributions";
+  case EntryKind::upload:
+    return "upload";
   }
   return "unknown";
 }

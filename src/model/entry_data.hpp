@@ -32,6 +32,8 @@ enum class EntryKind {
   close,
   fix,
   contributions,
+  // A source package the person uploaded.
+  upload,
 };
 
 // The kind as formats for scripts name it: "pull-request", "merge-proposal"…

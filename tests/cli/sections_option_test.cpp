@@ -66,6 +66,8 @@ TEST(SectionsOption, HelpSectionsListsEachServicesSectionsInReportOrder) {
       "the window; one request per bug fixed.\n"
       "  merged         Merge proposals merged — The user's merge proposals merged in the window, "
       "whenever created.\n"
+      "  ppa-uploads    PPA uploads — Source packages the user uploaded to their own PPAs in the "
+      "window (not their teams'); one request for the PPAs and one per PPA.\n"
       "\n"
       "github\n"
       "* authored       Pull requests authored — Pull requests the user opened.\n"
@@ -115,15 +117,16 @@ TEST(SectionsOption, CompletionOffersTheNamesOfEachCommandAndAll) {
     std::string command;
     std::string names;
   } cases[] = {
-      {"launchpad", "all authored requested reviewed repositories bugs comments fixed merged"},
+      {"launchpad",
+       "all authored requested reviewed repositories bugs comments fixed merged ppa-uploads"},
       {"github",
        "all authored reviewed issues repositories commits merged reviews comments closed "
        "contributions"},
       {"gitlab", "all authored approved issues commits comments merged closed"},
       {"bts", "all filed owned closed corresponded"},
       {"report",
-       "all authored requested reviewed repositories bugs comments fixed merged issues commits "
-       "reviews closed contributions approved filed owned corresponded"},
+       "all authored requested reviewed repositories bugs comments fixed merged ppa-uploads issues "
+       "commits reviews closed contributions approved filed owned corresponded"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);

@@ -116,6 +116,7 @@ TEST(JsonReport, EveryKindHasItsName) {
       {EntryKind::close, "close"},
       {EntryKind::fix, "fix"},
       {EntryKind::contributions, "contributions"},
+      {EntryKind::upload, "upload"},
   };
   ActivityReport report = empty_report("any", "alice");
   report.sections.push_back(Section{"All", {}});

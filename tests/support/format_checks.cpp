@@ -171,7 +171,8 @@ const std::set<std::string>& documented_kinds() {
                                            "merge",
                                            "close",
                                            "fix",
-                                           "contributions"};
+                                           "contributions",
+                                           "upload"};
   return kinds;
 }
 
