@@ -28,11 +28,15 @@ std::vector<ActivityEntry> ppa_uploads(WebService& service,
   }
   for (const Resource& archive : *archives) {
     const Ppa ppa = read_ppa(archive);
+    // Appended in place: GCC 12's -O2 takes `string + ...` on a temporary
+    // for a write past its end (-Warray-bounds).
+    std::string label(QUERY);
+    label.append(": PPA ").append(ppa.reference);
     // The service selects by creation from the window's start; the end of the
     // window and the person's part are applied here.
     auto found = listed_entries(
         guard,
-        std::string(QUERY) + ": PPA " + ppa.reference,
+        label,
         "source publication",
         [&] {
           return get_published_sources(
