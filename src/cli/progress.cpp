@@ -38,13 +38,13 @@ Progress::Progress(std::ostream& terminal,
 
 void Progress::start() {
   std::lock_guard lock(mutex_);
-  draw("");
+  draw();
 }
 
 void Progress::request_done(std::size_t index) {
   std::lock_guard lock(mutex_);
   ++statuses_.at(index).requests;
-  draw("");
+  draw();
 }
 
 void Progress::finished(std::size_t index, bool failed) {
@@ -55,7 +55,7 @@ void Progress::finished(std::size_t index, bool failed) {
   if (style_ == ProgressStyle::plain && !erased_) {
     terminal_ << util::cut_to_columns(text(status), size_().columns) << '\n' << std::flush;
   }
-  draw("");
+  draw();
 }
 
 void Progress::note(std::string_view line) {
@@ -65,7 +65,7 @@ void Progress::note(std::string_view line) {
     terminal_ << kept << std::flush;
     return;
   }
-  draw(erasing() + kept);
+  draw(kept);
 }
 
 void Progress::erase() {
@@ -105,14 +105,12 @@ std::string Progress::summary() const {
 
 std::string Progress::erasing() const { return cursor_up(drawn_rows_) + std::string(CLEAR_BELOW); }
 
-// Writes `frame`, then the status lines in place of the ones drawn before.
-void Progress::draw(std::string frame) {
+void Progress::draw(std::string_view above) {
   if (style_ != ProgressStyle::live || erased_ || statuses_.empty()) {
     return;
   }
-  if (frame.empty()) {
-    frame = erasing();
-  }
+  std::string frame = erasing();
+  frame += above;
   const system::TerminalSize size = size_();
   // The last column stays free: a line that fills it leaves some terminals
   // waiting to wrap.

@@ -60,7 +60,8 @@ private:
   std::string text(const Status& status) const;
   std::string summary() const;
   std::string erasing() const;
-  void draw(std::string frame);
+  // Erases the lines drawn, writes `above` and draws them again below it.
+  void draw(std::string_view above = {});
 
   std::ostream& terminal_;
   ProgressStyle style_;
