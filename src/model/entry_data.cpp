@@ -40,6 +40,10 @@ std::string_view kind_name(EntryKind kind) {
     return "fix";
   case EntryKind::contributions:
     return "contributions";
+  case EntryKind::upload:
+    return "upload";
+  case EntryKind::closed_by_upload:
+    return "closed-by-upload";
   }
   return "unknown";
 }

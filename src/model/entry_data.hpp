@@ -32,6 +32,9 @@ enum class EntryKind {
   close,
   fix,
   contributions,
+  // A package upload, and a bug it closed.
+  upload,
+  closed_by_upload,
 };
 
 // The kind as formats for scripts name it: "pull-request", "merge-proposal"…

@@ -171,7 +171,9 @@ const std::set<std::string>& documented_kinds() {
                                            "merge",
                                            "close",
                                            "fix",
-                                           "contributions"};
+                                           "contributions",
+                                           "upload",
+                                           "closed-by-upload"};
   return kinds;
 }
 
