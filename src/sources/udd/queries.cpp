@@ -19,7 +19,9 @@ constexpr const char* IS_PERSON = " IN (SELECT address FROM person)";
 // The uploads of the person in the window. With an index on (distribution,
 // date) the few distribution names are found by walking the index, and each
 // one's range of dates is read from it, so the table is never scanned whole
-// (an upload without a distribution is not found this way).
+// (an upload without a distribution is not found this way). OFFSET 0 keeps
+// the planner from merging the per-distribution reads into one scan of the
+// whole index by date.
 std::string matched(const Archive& archive) {
   const std::string table = archive.history;
   const std::string by_person = "lower(u.changed_by_email)" + std::string(IS_PERSON) +
@@ -36,8 +38,8 @@ std::string matched(const Archive& archive) {
          " h WHERE h.distribution > d.name ORDER BY h.distribution LIMIT 1)\n"
          "  FROM distributions d WHERE d.name IS NOT NULL),\n"
          "matched AS (SELECT u.* FROM distributions d CROSS JOIN LATERAL (SELECT * FROM " +
-         table + " u WHERE u.distribution = d.name AND " + in_window + ") u\n  WHERE " + by_person +
-         ")\n";
+         table + " u WHERE u.distribution = d.name AND " + in_window + " OFFSET 0) u\n  WHERE " +
+         by_person + ")\n";
 }
 
 // The upload's date as microseconds since the epoch, which reads exactly.
