@@ -57,7 +57,8 @@ TEST(UploadsPlan, TheDateIndexSelectsTheWindow) {
                                        sources::udd::closed_bugs_statement()}) {
     const std::string plan = plan_over_many_uploads(*server, statement);
     SCOPED_TRACE(plan);
-    EXPECT_THAT(plan, HasSubstr("using upload_history_distribution_date_idx on upload_history u"));
+    // Only that index has both columns of this condition.
+    EXPECT_THAT(plan, HasSubstr("upload_history_distribution_date_idx"));
     EXPECT_THAT(plan, HasSubstr("Index Cond: ((distribution = d.name) AND (date >= "));
     EXPECT_THAT(plan, Not(HasSubstr("Seq Scan on upload_history u")));
   }
