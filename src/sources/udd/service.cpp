@@ -41,7 +41,8 @@ const Service& service() {
                .help = "Whose uploads: debian, ubuntu or both (default: debian).",
                .kind = ValueKind::Choice,
                .field = &UddOptions::archive,
-               .details = {.choices = {"debian", "ubuntu", "both"}}},
+               .details = {.value_name = "{debian,ubuntu,both}",
+                           .choices = {"debian", "ubuntu", "both"}}},
           },
       .sections =
           {
