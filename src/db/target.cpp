@@ -30,9 +30,8 @@ Target read_target(std::string_view address) {
       continue;
     }
     const std::string_view keyword = option->keyword;
-    if (keyword == "host") {
-      target.host = option->val;
-    } else if (keyword == "hostaddr" && target.host.empty()) {
+    // The address only when no name is given.
+    if (keyword == "host" || (keyword == "hostaddr" && target.host.empty())) {
       target.host = option->val;
     } else if (keyword == "port") {
       target.port = option->val;
