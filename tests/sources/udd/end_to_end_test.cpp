@@ -146,6 +146,32 @@ TEST_F(UploadsEndToEnd, AsJsonAndMarkdown) {
   EXPECT_EQ(upload["date"], "2024-03-06T12:00:00Z");
 }
 
+TEST_F(UploadsEndToEnd, AConfigFileAccountTakesItsOptionsAndShowsNoPassword) {
+  const TempDir home;
+  const auto config = home.write("config.toml",
+                                 "[[account]]\n"
+                                 "type = \"uploads\"\n"
+                                 "user = [\"alice@example.org\", \"alice@debian.org\"]\n"
+                                 "database = \"" +
+                                     reader_uri() +
+                                     "\"\n"
+                                     "archive = \"ubuntu\"\n");
+  std::vector<std::string> args{"report", "--config", config.string(), "--format", "json"};
+  args.insert(args.end(), kWindow.begin(), kWindow.end());
+  const RunResult result = run_plovrin(args);
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_THAT(result.out, Not(HasSubstr(READER_PASSWORD)));
+  const nlohmann::json report = nlohmann::json::parse(result.out)["reports"][0];
+  EXPECT_EQ(report["service"], "udd");
+  EXPECT_EQ(report["user"], "alice@example.org, alice@debian.org");
+  EXPECT_EQ(report["url"],
+            "postgresql://" + server_->socket_folder() + ":" + std::to_string(server_->port()) +
+                "/udd");
+  ASSERT_EQ(report["sections"].size(), 1u);
+  EXPECT_EQ(report["sections"][0]["title"], "Ubuntu uploads");
+  EXPECT_EQ(report["sections"][0]["entries"][0]["title"], "hello 2.10-3ubuntu1");
+}
+
 // The address travels as a parameter: quotes, backslashes and pattern
 // characters match only themselves.
 TEST_F(UploadsEndToEnd, AnAddressMatchesOnlyItself) {
