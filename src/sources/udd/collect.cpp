@@ -7,6 +7,7 @@
 #include <sources/udd/source.hpp>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <vector>
 

@@ -10,7 +10,7 @@ namespace plovrin::sources::udd {
 
 namespace {
 
-// The person's addresses in lower case, and the window as $2 <= date < $3.
+// The person's addresses ($1) in lower case; the window is $2 <= date < $3.
 constexpr const char* PERSON =
     "WITH RECURSIVE person(address) AS (SELECT lower(a) FROM unnest($1::text[]) AS a),\n";
 
