@@ -26,16 +26,10 @@ failed(const sources::Account& account, const Window& window, std::string error,
 }
 
 AccountOutcome
-collected(const sources::Account& account, const Window& window, std::ostream& prompt) {
-  std::unique_ptr<sources::ActivitySource> source;
-  try {
-    source = account.service->make_source(account.settings, prompt);
-  } catch (const std::exception& failure) {
-    return failed(account, window, util::message_line("error: " + std::string(failure.what())), 1);
-  }
+collected(sources::ActivitySource& source, const sources::Account& account, const Window& window) {
   try {
     return AccountOutcome{
-        report_of(account, window, source->collect(account.users, window, account.sections)),
+        report_of(account, window, source.collect(account.users, window, account.sections)),
         std::nullopt,
         0};
   } catch (const sources::AccountFailure& failure) {
@@ -59,9 +53,17 @@ AccountOutcome run_account(const sources::Account& account,
                            const Window& window,
                            const net::SteadyClock& clock,
                            std::ostream& prompt) {
+  std::unique_ptr<sources::ActivitySource> source;
+  try {
+    source = account.service->make_source(account.settings, prompt);
+  } catch (const std::exception& failure) {
+    return failed(account, window, util::message_line("error: " + std::string(failure.what())), 1);
+  }
+  // Counted from here: making the source may wait for a person to approve a
+  // sign-in, which has a bound of its own.
   const net::Deadline deadline(account.timeout.value_or(sources::DEFAULT_TIMEOUT), clock);
   const net::ScopedDeadline bounded(deadline);
-  AccountOutcome outcome = collected(account, window, prompt);
+  AccountOutcome outcome = collected(*source, account, window);
   if (deadline.passed()) {
     return failed(account,
                   window,

@@ -20,9 +20,10 @@ struct AccountOutcome {
 };
 
 // Builds the account's source and collects its activity for the window. Its
-// transfers end when its timeout (read on `clock`) runs out, and then it
-// fails as a whole, whatever its source made of the ended transfers. A source
-// that must ask the person something writes to `prompt`.
+// transfers end when its timeout (read on `clock` from the moment the source
+// is made) runs out, and then it fails as a whole, whatever its source made
+// of the ended transfers. A source that must ask the person something writes
+// to `prompt`.
 AccountOutcome run_account(const sources::Account& account,
                            const Window& window,
                            const net::SteadyClock& clock,

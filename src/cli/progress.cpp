@@ -34,6 +34,9 @@ Progress::Progress(std::ostream& terminal,
     statuses_.push_back(
         Status{Line{util::message_line(line.name), util::message_line(line.service)}});
   }
+}
+
+void Progress::start() {
   std::lock_guard lock(mutex_);
   draw("");
 }

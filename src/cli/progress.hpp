@@ -36,6 +36,9 @@ public:
       std::function<std::chrono::steady_clock::time_point()> stopwatch,
       std::function<system::TerminalSize()> size = [] { return system::TerminalSize{}; });
 
+  // Draws the lines for the first time; the constructor draws nothing, so
+  // that whatever must erase them can learn of them first.
+  void start();
   void request_done(std::size_t index);
   void finished(std::size_t index, bool failed);
   // A line that stays, such as a sign-in's instructions: written above the

@@ -187,6 +187,7 @@ int run_report(const ReportRequest& request, const RunContext& context) {
     prompts.emplace_back([&progress](std::string_view line) { progress.note(line); });
   }
   const ShownProgress shown(context.show_progress, progress);
+  progress.start();
 
   // Each thread writes only its own slot; the reports are read after join.
   std::vector<report::AccountReport> reports(ready.size());

@@ -32,7 +32,7 @@ enum class EntryKind {
   close,
   fix,
   contributions,
-  // A package upload, and a bug it closed.
+  // A source package the person uploaded, and a bug such an upload closed.
   upload,
   closed_by_upload,
 };

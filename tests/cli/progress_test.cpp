@@ -52,6 +52,7 @@ TEST(Progress, LinesCountRequestsAndEndWithTheElapsedTime) {
                     {{"github", "github"}, {"salsa", "gitlab"}},
                     stopwatch.read(),
                     terminal.read());
+  progress.start();
   EXPECT_EQ(terminal.bytes.str(),
             "\r\033[Jgithub (github): 0 requests…\nsalsa (gitlab): 0 requests…\n");
 
@@ -75,6 +76,7 @@ TEST(Progress, FinishedLinesSayHowTheAccountEnded) {
                     {{"a", "bts"}, {"b", "launchpad"}},
                     stopwatch.read(),
                     terminal.read());
+  progress.start();
   stopwatch.now += 1500ms;
   progress.finished(0, false);
   stopwatch.now += 1000ms;
@@ -108,6 +110,7 @@ TEST(Progress, EachLineFitsOneRowAndErasingLeavesTheScreenAsItWas) {
     std::vector<Progress::Line> lines(test.accounts, {test.account_name, "gitlab"});
     Progress progress(
         terminal.bytes, ProgressStyle::live, lines, stopwatch.read(), terminal.read());
+    progress.start();
     for (std::size_t index = 0; index < test.accounts; ++index) {
       progress.request_done(index);
       progress.finished(index, index % 2 == 1);
@@ -127,6 +130,7 @@ TEST(Progress, LinesThatDoNotFitBecomeOneCount) {
   FakeStopwatch stopwatch;
   Progress progress(
       terminal.bytes, ProgressStyle::live, accounts(5), stopwatch.read(), terminal.read());
+  progress.start();
   progress.finished(0, false);
   progress.finished(3, true);
   EXPECT_THAT(terminal.screen().shown(), ElementsAre("2 of 5 accounts done, 1 failed"));
@@ -148,6 +152,7 @@ TEST(Progress, NotesStayAboveTheLines) {
                     {{"lp", "launchpad"}},
                     stopwatch.read(),
                     terminal.read());
+  progress.start();
   progress.note("To let plovrin read Launchpad, open this address:");
   progress.note("    https://launchpad.example/+authorize-token?oauth_token=T");
   progress.request_done(0);
@@ -165,6 +170,7 @@ TEST(Progress, PlainTerminalsGetFinishedLinesAndNotesWithoutEscapes) {
   FakeStopwatch stopwatch;
   Progress progress(
       terminal.bytes, ProgressStyle::plain, accounts(2), stopwatch.read(), terminal.read());
+  progress.start();
   progress.request_done(1);
   progress.note("open this address");
   stopwatch.now += 2s;
@@ -182,6 +188,7 @@ TEST(Progress, DrawsNothingButNotesWhenNone) {
   FakeStopwatch stopwatch;
   Progress progress(
       terminal.bytes, ProgressStyle::none, {{"a", "bts"}}, stopwatch.read(), terminal.read());
+  progress.start();
   progress.request_done(0);
   progress.note("open this address");
   progress.finished(0, false);
@@ -197,6 +204,7 @@ TEST(Progress, NamesFromTheConfigAreCleaned) {
                     {{"evil\033]0;title\007\nname", "bts"}},
                     stopwatch.read(),
                     terminal.read());
+  progress.start();
   EXPECT_THAT(terminal.bytes.str(), Not(HasSubstr("\033]")));
   EXPECT_THAT(terminal.screen().shown(),
               ElementsAre("evil\uFFFD]0;title\uFFFD name (bts): 0 requests…"));

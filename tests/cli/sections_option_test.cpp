@@ -63,11 +63,11 @@ TEST(SectionsOption, HelpSectionsListsEachServicesSectionsInReportOrder) {
       "  comments          Bugs commented on — Bugs the user commented on in the window; per bug "
       "found, one request more and one per page of its messages.\n"
       "  fixed             Bugs fixed — The user's bug tasks whose fix was committed or released "
-      "in "
-      "the window; one request per bug fixed.\n"
+      "in the window; one request per bug fixed.\n"
       "  merged            Merge proposals merged — The user's merge proposals merged in the "
-      "window, "
-      "whenever created.\n"
+      "window, whenever created.\n"
+      "  ppa-uploads       PPA uploads — Source packages the user uploaded to their own PPAs in "
+      "the window (not their teams'); one request for the PPAs and one per PPA.\n"
       "\n"
       "github\n"
       "* authored          Pull requests authored — Pull requests the user opened.\n"
@@ -76,14 +76,12 @@ TEST(SectionsOption, HelpSectionsListsEachServicesSectionsInReportOrder) {
       "* repositories      Repositories modified — The user's repositories pushed to.\n"
       "* commits           Commits pushed — The user's commits in those repositories.\n"
       "  merged            Pull requests merged — The user's pull requests merged in the window "
-      "(one "
-      "search).\n"
+      "(one search).\n"
       "  reviews           Reviews given — Each review the user gave, with its state (the public "
-      "event "
-      "stream: up to 3 requests, shared with comments and closed; 300 events, 30 days).\n"
+      "event stream: up to 3 requests, shared with comments and closed; 300 events, 30 days).\n"
       "  comments          Issues and pull requests commented on — Each item with the user's "
-      "comments "
-      "in the window (the event stream; one search when the window is older than the stream).\n"
+      "comments in the window (the event stream; one search when the window is older than the "
+      "stream).\n"
       "  closed            Issues closed — Issues the user closed (the event stream).\n"
       "  contributions     Commits by repository — Each repository the user committed to, "
       "organisations included, with the count (one GraphQL request; needs a token).\n"
@@ -94,8 +92,7 @@ TEST(SectionsOption, HelpSectionsListsEachServicesSectionsInReportOrder) {
       "* issues            Issues — Issues the user opened or is assigned.\n"
       "* commits           Commits pushed — The user's pushes, by project.\n"
       "  comments          Comments — Issues, merge requests and commits the user commented on, "
-      "with "
-      "the count (from the events; +1 request per item whose event lacks its title).\n"
+      "with the count (from the events; +1 request per item whose event lacks its title).\n"
       "  merged            Merge requests merged — Merge requests the user merged, and their own "
       "opened in the window and merged (from the events and the authored listing; +1 request per "
       "missing title).\n"
@@ -109,9 +106,8 @@ TEST(SectionsOption, HelpSectionsListsEachServicesSectionsInReportOrder) {
       "shared status request, then 1 bug-log request per bug they closed that changed in or after "
       "the window).\n"
       "  corresponded      Bugs corresponded on — Bugs the user wrote to, with the count (1 "
-      "get_bugs "
-      "by correspondent, the shared status request, then 1 bug-log request per bug that changed in "
-      "or after the window).\n"
+      "get_bugs by correspondent, the shared status request, then 1 bug-log request per bug that "
+      "changed in or after the window).\n"
       "\n"
       "uploads\n"
       "* uploads           Uploads — Debian uploads the user prepared or signed (with --archive "
@@ -129,7 +125,8 @@ TEST(SectionsOption, CompletionOffersTheNamesOfEachCommandAndAll) {
     std::string command;
     std::string names;
   } cases[] = {
-      {"launchpad", "all authored requested reviewed repositories bugs comments fixed merged"},
+      {"launchpad",
+       "all authored requested reviewed repositories bugs comments fixed merged ppa-uploads"},
       {"github",
        "all authored reviewed issues repositories commits merged reviews comments closed "
        "contributions"},
@@ -137,9 +134,9 @@ TEST(SectionsOption, CompletionOffersTheNamesOfEachCommandAndAll) {
       {"bts", "all filed owned closed corresponded"},
       {"uploads", "all uploads closed-by-upload ubuntu-uploads"},
       {"report",
-       "all authored requested reviewed repositories bugs comments fixed merged issues commits "
-       "reviews closed contributions approved filed owned corresponded uploads closed-by-upload "
-       "ubuntu-uploads"},
+       "all authored requested reviewed repositories bugs comments fixed merged ppa-uploads issues "
+       "commits reviews closed contributions approved filed owned corresponded uploads "
+       "closed-by-upload ubuntu-uploads"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);

@@ -1,5 +1,8 @@
 #include <support/run_binary.hpp>
+#include <support/screen.hpp>
+#include <support/silent_server.hpp>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -76,6 +79,27 @@ TEST(StopOnSignal, SigintAndSigtermEndTheHelpersAndExitWithTheSignalsStatus) {
     EXPECT_EQ(result.out, "");
     EXPECT_TRUE(within(10s, [&] { return !running(*helper); }));
   }
+}
+
+TEST(StopOnSignal, ProgressLinesAreErasedFromTheTerminal) {
+  const SilentServer silent;
+  const TempDir dir;
+  const auto config = dir.write("config.toml",
+                                "[[account]]\ntype = \"github\"\nuser = \"alice\"\napi-url = \"" +
+                                    silent.url() + "/\"\n");
+  bool sent = false;
+  const RunResult result = run_plovrin_on_terminal(
+      {"report", "--config", config.string()}, {}, {}, [&](pid_t pid, const std::string& shown) {
+        // Once the lines are drawn, as a person pressing Ctrl-C sees them.
+        if (!sent && shown.find("requests…") != std::string::npos) {
+          sent = ::kill(pid, SIGINT) == 0;
+        }
+      });
+  ASSERT_TRUE(sent) << result.err;
+  EXPECT_EQ(result.exit_code, 130);
+  Screen screen(80, 24);
+  screen.feed(result.err);
+  EXPECT_THAT(screen.shown(), ::testing::IsEmpty()) << result.err;
 }
 
 } // namespace

@@ -1,43 +1,14 @@
 #include <support/four_services.hpp>
+#include <support/silent_server.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace plovrin::testing {
 namespace {
 
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
-
-// A loopback port whose connections are accepted by the system and then
-// never answered, as from a server that hangs.
-class SilentServer {
-public:
-  SilentServer() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-    ::listen(fd_, 16);
-    url_ = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
-  }
-  ~SilentServer() { ::close(fd_); }
-  SilentServer(const SilentServer&) = delete;
-  SilentServer& operator=(const SilentServer&) = delete;
-
-  const std::string& url() const { return url_; }
-
-private:
-  int fd_;
-  std::string url_;
-};
 
 class Timeout : public FourServices {
 protected:

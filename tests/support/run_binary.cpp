@@ -244,7 +244,8 @@ RunResult run_plovrin_redirected(const std::string& redirection,
 
 RunResult run_plovrin_on_terminal(const std::vector<std::string>& args,
                                   const std::map<std::string, std::string>& env,
-                                  TerminalShape shape) {
+                                  TerminalShape shape,
+                                  const std::function<void(pid_t, const std::string&)>& on_screen) {
   const TempDir home;
   const Descriptor terminal(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
   std::array<char, 128> name{};
@@ -302,6 +303,9 @@ RunResult run_plovrin_on_terminal(const std::vector<std::string>& args,
     }
     if (fds[1].revents != 0) {
       terminal_open = drain(terminal, result.err);
+      if (on_screen) {
+        on_screen(pid, result.err);
+      }
     }
   }
   if (out_open || terminal_open) {

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,10 +50,13 @@ struct TerminalShape {
 // As run_plovrin, with standard input and standard error on a terminal of
 // their own (a pseudo-terminal of `shape` that passes output through
 // unchanged, TERM=xterm unless `env` says otherwise), as when a person runs
-// it; standard output stays a pipe. What the terminal showed is in `err`.
-RunResult run_plovrin_on_terminal(const std::vector<std::string>& args,
-                                  const std::map<std::string, std::string>& env = {},
-                                  TerminalShape shape = {});
+// it; standard output stays a pipe. What the terminal showed is in `err`;
+// `on_screen` is shown the process and all of it each time more comes.
+RunResult
+run_plovrin_on_terminal(const std::vector<std::string>& args,
+                        const std::map<std::string, std::string>& env = {},
+                        TerminalShape shape = {},
+                        const std::function<void(pid_t, const std::string&)>& on_screen = {});
 
 RunResult run_plovrin_redirected(const std::string& redirection,
                                  const std::vector<std::string>& args,

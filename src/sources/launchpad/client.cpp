@@ -15,8 +15,11 @@ namespace {
 constexpr const char* LARGEST_PAGE = "300";
 
 bool is_date_time_argument(const std::string& name) {
-  static const std::set<std::string> names{
-      "created_since", "created_before", "modified_since", "modified_since_date"};
+  static const std::set<std::string> names{"created_since",
+                                           "created_before",
+                                           "modified_since",
+                                           "modified_since_date",
+                                           "created_since_date"};
   return names.contains(name);
 }
 

@@ -6,6 +6,7 @@
 #include <sources/launchpad/json_list.hpp>
 #include <sources/launchpad/merged_proposals.hpp>
 #include <sources/launchpad/operations.hpp>
+#include <sources/launchpad/ppa_uploads.hpp>
 #include <sources/launchpad/readers.hpp>
 #include <sources/launchpad/records.hpp>
 #include <sources/launchpad/service.hpp>
@@ -183,6 +184,9 @@ Findings LaunchpadSource::collect(const std::vector<std::string>& users,
   }
   if (chosen.wants("merged")) {
     chosen.fill("merged", merged_proposals(*web_service_, person, window, guard));
+  }
+  if (chosen.wants("ppa-uploads")) {
+    chosen.fill("ppa-uploads", ppa_uploads(*web_service_, person, person_address, window, guard));
   }
 
   return Findings{

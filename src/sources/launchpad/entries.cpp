@@ -140,4 +140,26 @@ plovrin::ActivityEntry fix_entry(const BugRef& bug, DateTime since, DateTime unt
   return make_entry(std::move(data), {bug_headline(bug), join_facts(std::move(facts)), address});
 }
 
+plovrin::ActivityEntry upload_entry(const SourcePublication& upload, const Ppa& ppa) {
+  const std::string title =
+      upload.version ? upload.package + " " + *upload.version : upload.package;
+  const std::string address = upload.web_link.value_or(ppa.web_link.value_or(NO_LINK));
+  return make_entry(
+      {
+          .kind = EntryKind::upload,
+          .title = title,
+          .url = given(address, NO_LINK),
+          .date = upload.date_created,
+          .repository = ppa.reference,
+          .roles = role_names(upload.roles),
+          .status = upload.status,
+      },
+      {title,
+       join_facts({ppa.reference,
+                   upload.series.value_or("—"),
+                   upload.status.value_or("—"),
+                   role_list(upload.roles) + " " + fmt_date(upload.date_created)}),
+       address});
+}
+
 } // namespace plovrin::sources::launchpad

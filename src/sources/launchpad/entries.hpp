@@ -43,4 +43,9 @@ plovrin::ActivityEntry comment_entry(const BugRef& bug, const BugComments& comme
 // importance and target, and the task's link. Its date is the later act.
 plovrin::ActivityEntry fix_entry(const BugRef& bug, DateTime since, DateTime until);
 
+// A source package the person uploaded to `ppa`: "{package} {version}", the
+// PPA, the series (a PPA publishes to the release pocket alone), the status, the person's part and
+// the day, and the publication's link (the PPA's when it has none).
+plovrin::ActivityEntry upload_entry(const SourcePublication& upload, const Ppa& ppa);
+
 } // namespace plovrin::sources::launchpad

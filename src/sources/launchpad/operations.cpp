@@ -14,6 +14,20 @@ OptionalDateTime argument_time(const Arguments& arguments, std::string_view name
   return found == arguments.end() ? std::nullopt : parse_json_timestamp(found->second);
 }
 
+// Every object of the collection `owner` links to as `{name}_link`, which
+// the service always sends for such an owner: without it the answer is not
+// what was asked for, so `what` (the owner without it) is reported.
+std::vector<Resource> linked_collection(WebService& service,
+                                        const Resource& owner,
+                                        std::string_view name,
+                                        const std::string& what) {
+  const auto link = owner.link(name);
+  if (!link) {
+    throw UnexpectedResponse("the Launchpad web service sent " + what + ": " + owner.location());
+  }
+  return service.collection(*link);
+}
+
 } // namespace
 
 std::vector<Resource>
@@ -47,12 +61,16 @@ std::vector<Resource> get_repositories(WebService& service, const Arguments& arg
 }
 
 std::vector<Resource> get_messages(WebService& service, const Resource& bug) {
-  const auto messages = bug.link("messages_collection");
-  if (!messages) {
-    throw UnexpectedResponse("the Launchpad web service sent a bug without messages: " +
-                             bug.location());
-  }
-  return service.collection(*messages);
+  return linked_collection(service, bug, "messages_collection", "a bug without messages");
+}
+
+std::vector<Resource> get_ppas(WebService& service, const Resource& person) {
+  return linked_collection(service, person, "ppas_collection", "a person without PPAs");
+}
+
+std::vector<Resource>
+get_published_sources(WebService& service, const Resource& archive, const Arguments& arguments) {
+  return service.call(archive, "getPublishedSources", arguments);
 }
 
 } // namespace plovrin::sources::launchpad

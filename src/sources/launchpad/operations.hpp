@@ -27,4 +27,11 @@ std::vector<Resource> get_repositories(WebService& service, const Arguments& arg
 // `messages_collection_link`; UnexpectedResponse when the bug has none.
 std::vector<Resource> get_messages(WebService& service, const Resource& bug);
 
+// Every PPA of `person`, read through its `ppas_collection_link`;
+// UnexpectedResponse when the person has none.
+std::vector<Resource> get_ppas(WebService& service, const Resource& person);
+
+std::vector<Resource>
+get_published_sources(WebService& service, const Resource& archive, const Arguments& arguments);
+
 } // namespace plovrin::sources::launchpad

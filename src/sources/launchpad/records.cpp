@@ -1,7 +1,27 @@
 #include <sources/launchpad/readers.hpp>
 #include <sources/launchpad/records.hpp>
 
+#include <string_view>
+#include <utility>
+
 namespace plovrin::sources::launchpad {
+
+namespace {
+
+// The last segment of a link's path: the name of a distribution series.
+std::optional<std::string> last_segment(const std::optional<std::string>& link) {
+  if (!link) {
+    return std::nullopt;
+  }
+  std::string_view path = *link;
+  while (path.ends_with('/')) {
+    path.remove_suffix(1);
+  }
+  const std::string_view segment = path.substr(path.rfind('/') + 1);
+  return segment.empty() ? std::nullopt : std::optional<std::string>(segment);
+}
+
+} // namespace
 
 MergeProposal read_merge_proposal(const Resource& proposal) {
   MergeProposal record;
@@ -46,6 +66,34 @@ BugTask read_bug_task(const Resource& task) {
       .date_fix_committed = date_attribute(task, "date_fix_committed"),
       .date_fix_released = date_attribute(task, "date_fix_released"),
   };
+}
+
+Ppa read_ppa(const Resource& archive) {
+  return Ppa{
+      .reference = text_attribute(archive, "reference")
+                       .value_or(text_attribute(archive, "name").value_or(archive.location())),
+      .web_link = text_attribute(archive, "web_link"),
+  };
+}
+
+SourcePublication read_source_publication(const Resource& publication,
+                                          const std::string& person_link) {
+  SourcePublication record{
+      .package = text_attribute(publication, "source_package_name").value_or("(unnamed)"),
+      .version = text_attribute(publication, "source_package_version"),
+      .series = last_segment(publication.link("distro_series")),
+      .status = text_attribute(publication, "status"),
+      .date_created = date_attribute(publication, "date_created"),
+      .web_link = text_attribute(publication, "web_link"),
+  };
+  for (const auto& [link, role] : {std::pair{"creator", "created"},
+                                   std::pair{"package_signer", "signed"},
+                                   std::pair{"sponsor", "sponsored"}}) {
+    if (publication.link(link) == person_link) {
+      record.roles.insert(role);
+    }
+  }
+  return record;
 }
 
 } // namespace plovrin::sources::launchpad

@@ -98,10 +98,33 @@ struct BugRef {
   BugTask task;
 };
 
+// One of the person's PPAs, named as Launchpad references it: "~owner/ubuntu/name".
+struct Ppa {
+  std::string reference{};
+  std::optional<std::string> web_link{};
+};
+
+// A source package published in a PPA, and the person's part in it: "created",
+// "signed" or "sponsored"; no part when someone else uploaded it.
+struct SourcePublication {
+  std::string package{};
+  std::optional<std::string> version{};
+  std::optional<std::string> series{};
+  std::optional<std::string> status{};
+  OptionalDateTime date_created{};
+  std::optional<std::string> web_link{};
+  RoleSet roles{};
+};
+
 MergeProposal read_merge_proposal(const Resource& proposal);
 GitRepository read_git_repository(const Resource& repository);
 BugRef read_bug(const Resource& bug, const std::string& role);
 // The task's own plain members: reading them makes no request.
 BugTask read_bug_task(const Resource& task);
+Ppa read_ppa(const Resource& archive);
+// The publication's own members: its links are compared with `person_link`,
+// never followed, so reading it makes no request.
+SourcePublication read_source_publication(const Resource& publication,
+                                          const std::string& person_link);
 
 } // namespace plovrin::sources::launchpad

@@ -60,6 +60,11 @@ const Service& service() {
                "Merge proposals merged",
                "The user's merge proposals merged in the window, whenever created.",
                false},
+              {"ppa-uploads",
+               "PPA uploads",
+               "Source packages the user uploaded to their own PPAs in the window (not their "
+               "teams'); one request for the PPAs and one per PPA.",
+               false},
           },
       // As configured, else the root of the instance named.
       .address =

@@ -51,26 +51,10 @@ const std::string ACT_SECTIONS =
     "  [Merged] Old work\n"
     "    created 2024-02-01 · merged 2024-03-04\n"
     "    https://code.launchpad.net/~jdoe/hello/+git/hello/+merge/2\n"
+    "\n"
+    "PPA uploads (0)\n"
+    "  (none)\n"
     "\n";
-
-// The report of jdoe's week from `mock`, with the `extra` arguments.
-RunResult run_week(const LaunchpadMock& mock, const std::vector<std::string>& extra = {}) {
-  std::vector<std::string> args{"launchpad",
-                                "jdoe",
-                                "--anonymous",
-                                "--service-root",
-                                mock.root(),
-                                "--since",
-                                "2024-03-03",
-                                "--until",
-                                "2024-03-11"};
-  args.insert(args.end(), extra.begin(), extra.end());
-  return run_plovrin(args);
-}
-
-Reply failure(int status) {
-  return Reply{.status = status, .body = "Failure", .content_type = "text/plain"};
-}
 
 // Makes `operation` fail with `status` where `fails` says so, and answer as
 // before otherwise.
@@ -215,8 +199,9 @@ TEST_F(LaunchpadActs, EachBugAndItsMessagesAreReadOnce) {
       // The person, six first pages and four later ones, four bugs.
       {{}, 15u},
       // Besides: two pages of comment searches, one of fixes, one of merged
-      // proposals; bugs 20 and 21; four pages of messages.
-      {{"--sections", "all"}, 25u},
+      // proposals, the listing of PPAs (none); bugs 20 and 21; four pages of
+      // messages.
+      {{"--sections", "all"}, 26u},
       // The person, the three searches (one of two pages), bugs 7, 101, 20,
       // 21 and 9, four pages of messages.
       {{"--sections", "comments,fixed,merged"}, 14u},

@@ -45,17 +45,7 @@ protected:
 
   RunResult run(const std::string& user = "jdoe",
                 const std::vector<std::string>& extra = {}) const {
-    std::vector<std::string> args{"launchpad",
-                                  user,
-                                  "--anonymous",
-                                  "--service-root",
-                                  lp.root(),
-                                  "--since",
-                                  "2024-03-03",
-                                  "--until",
-                                  "2024-03-11"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    return run_plovrin(args);
+    return run_week(lp, extra, user);
   }
 
   LaunchpadMock lp;
@@ -472,17 +462,7 @@ TEST_F(LaunchpadReport, ChosenSectionsAloneAreReportedAndQueried) {
     SCOPED_TRACE(c.typed);
     LaunchpadMock mock;
     serve_jdoe_week(mock);
-    const RunResult chosen = run_plovrin({"launchpad",
-                                          "jdoe",
-                                          "--anonymous",
-                                          "--service-root",
-                                          mock.root(),
-                                          "--since",
-                                          "2024-03-03",
-                                          "--until",
-                                          "2024-03-11",
-                                          "--sections",
-                                          c.typed});
+    const RunResult chosen = run_week(mock, {"--sections", c.typed});
     EXPECT_EQ(chosen.exit_code, 0) << chosen.err;
     EXPECT_EQ(chosen.out, only_sections(full.out, c.titles));
     EXPECT_EQ(asked(mock), c.requests);

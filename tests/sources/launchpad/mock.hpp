@@ -11,9 +11,10 @@
 
 namespace plovrin::testing {
 
-// A loopback Launchpad web service with the person "jdoe". Named operations
-// of the person are answered by the handler set for their name; every other
-// route is set on `server` directly.
+// A loopback Launchpad web service with the person "jdoe", who has no PPA
+// until a test sets the route of jdoe's PPAs. Named operations of the person
+// are answered by the handler set for their name; every other route is set on
+// `server` directly.
 class LaunchpadMock {
 public:
   LaunchpadMock() {
@@ -23,7 +24,8 @@ public:
                   return Reply{.body = nlohmann::json{{"self_link", api("~jdoe")},
                                                       {"web_link", "https://launchpad.net/~jdoe"},
                                                       {"name", "jdoe"},
-                                                      {"display_name", "Jane Doe"}}
+                                                      {"display_name", "Jane Doe"},
+                                                      {"ppas_collection_link", api(PPAS)}}
                                            .dump()};
                 }
                 const auto handler = operations_.find(*operation);
@@ -33,7 +35,12 @@ public:
                                    .content_type = "text/plain"}
                            : handler->second(request);
               }));
+    server.on(
+        "GET", "/devel/" + PPAS, Reply{.body = R"({"start": 0, "total_size": 0, "entries": []})"});
   }
+
+  // The path of jdoe's PPAs below the API root.
+  static inline const std::string PPAS = "~jdoe/ppas";
 
   std::string root() const { return server.url() + "/"; }
   std::string api(const std::string& path) const { return server.url() + "/devel/" + path; }

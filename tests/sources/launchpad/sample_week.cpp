@@ -12,6 +12,26 @@ using nlohmann::json;
 
 const std::string CODE = "https://code.launchpad.net/~jdoe/";
 
+RunResult run_week(const LaunchpadMock& mock,
+                   const std::vector<std::string>& extra,
+                   const std::string& user) {
+  std::vector<std::string> args{"launchpad",
+                                user,
+                                "--anonymous",
+                                "--service-root",
+                                mock.root(),
+                                "--since",
+                                "2024-03-03",
+                                "--until",
+                                "2024-03-11"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return run_plovrin(args);
+}
+
+Reply failure(int status) {
+  return Reply{.status = status, .body = "Failure", .content_type = "text/plain"};
+}
+
 json proposal(const std::string& number, json fields) {
   fields["self_link"] = "https://api.launchpad.net/devel/~jdoe/+merge/" + number;
   fields["web_link"] = CODE + "hello/+git/hello/+merge/" + number;

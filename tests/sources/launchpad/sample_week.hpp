@@ -1,14 +1,25 @@
 #pragma once
 
 #include <support/mock_server.hpp>
+#include <support/run_binary.hpp>
 
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
 #include "mock.hpp"
 
 namespace plovrin::testing {
+
+// The report of `user`'s week of 2024-03-03 to 2024-03-10 from `mock`, with
+// the `extra` arguments.
+RunResult run_week(const LaunchpadMock& mock,
+                   const std::vector<std::string>& extra = {},
+                   const std::string& user = "jdoe");
+
+// The answer of a service that failed with `status`.
+Reply failure(int status);
 
 // Where the code of "jdoe" lives on the web.
 extern const std::string CODE;

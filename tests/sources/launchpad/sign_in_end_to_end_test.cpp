@@ -227,6 +227,20 @@ TEST_P(LaunchpadFirstUse, OpensTheAddressInTheBrowserOfAGraphicalSession) {
   EXPECT_NE(result.err.find("\n    " + address + "\n"), std::string::npos) << result.err;
 }
 
+TEST_F(LaunchpadSignIn, WaitingForTheApprovalIsNotCountedAgainstTheTimeout) {
+  // Two polls a second apart before the approval: longer than the timeout.
+  lp.server.on_sequence("POST",
+                        "/+access-token",
+                        {Reply{.status = 401, .content_type = "text/plain"},
+                         Reply{.status = 401, .content_type = "text/plain"},
+                         Reply{.body = "oauth_token=ACCTOK&oauth_token_secret=ACCSEC",
+                               .content_type = "text/plain"}});
+  const RunResult result = run_on_terminal({"--timeout", "1"});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_TRUE(result.out.starts_with("Activity report — launchpad / ~jdoe\n")) << result.out;
+  EXPECT_EQ(requests_to("/+access-token").size(), 3u);
+}
+
 TEST_F(LaunchpadSignIn, SignInsOfAReportKeepTheirInstructionsAboveTheProgress) {
   lp.server.on(
       "POST",
