@@ -42,6 +42,8 @@ std::string_view kind_name(EntryKind kind) {
     return "contributions";
   case EntryKind::upload:
     return "upload";
+  case EntryKind::closed_by_upload:
+    return "closed-by-upload";
   }
   return "unknown";
 }

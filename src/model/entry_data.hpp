@@ -32,8 +32,9 @@ enum class EntryKind {
   close,
   fix,
   contributions,
-  // A source package the person uploaded.
+  // A source package the person uploaded, and a bug such an upload closed.
   upload,
+  closed_by_upload,
 };
 
 // The kind as formats for scripts name it: "pull-request", "merge-proposal"…

@@ -3,6 +3,7 @@
 #include <sources/github/service.hpp>
 #include <sources/gitlab/service.hpp>
 #include <sources/launchpad/service.hpp>
+#include <sources/udd/service.hpp>
 
 namespace plovrin::services {
 
@@ -12,6 +13,7 @@ const sources::ServiceList& all() {
       &sources::github::service(),
       &sources::gitlab::service(),
       &sources::debian_bts::service(),
+      &sources::udd::service(),
   };
   return list;
 }

@@ -219,7 +219,7 @@ TEST(CommandLine, HelpCommandPrintsTheSameHelpAsTheHelpOption) {
 }
 
 TEST(CommandLine, MisspeltNamesAreNamedWithTheCloseMatch) {
-  const std::string top = "usage: plovrin [-h] {report,launchpad,github,gitlab,bts} ...\n";
+  const std::string top = "usage: plovrin [-h] {report,launchpad,github,gitlab,bts,uploads} ...\n";
   const struct {
     std::vector<std::string> args;
     std::string usage_start;

@@ -176,7 +176,7 @@ TEST(CompletionOption, WritesTheScriptOfEachShellAndStaysOutOfHelp) {
   EXPECT_EQ(unknown.exit_code, 2);
   EXPECT_EQ(unknown.out, "");
   EXPECT_EQ(unknown.err,
-            "usage: plovrin [-h] {report,launchpad,github,gitlab,bts} ...\n"
+            "usage: plovrin [-h] {report,launchpad,github,gitlab,bts,uploads} ...\n"
             "plovrin: error: unknown shell 'bsh' (did you mean 'bash'?)\n");
   // A hidden option is no suggestion for a misspelt one.
   EXPECT_THAT(run_plovrin({"--completon", "bash"}).err,

@@ -42,9 +42,9 @@ TEST_F(ConfigFile, UnusableConfigEndsTheRunBeforeAnyRequest) {
       {"[[account]]\ntype = \"github\"\nuser = \"a\"\ntoken-command = \"pass show gh\"\n",
        "9:17: token-command must be a list of strings: the program and its arguments"},
       {"[[account]]\ntype = \"gitea\"\nuser = \"a\"\n",
-       "7:8: unknown account type 'gitea' (use github, gitlab, launchpad or bts)"},
+       "7:8: unknown account type 'gitea' (use github, gitlab, launchpad, bts or uploads)"},
       {"[[account]]\nuser = \"a\"\n",
-       "6:1: account has no type (github, gitlab, launchpad or bts)"},
+       "6:1: account has no type (github, gitlab, launchpad, bts or uploads)"},
       {"[[account]]\ntype = \"gitlab\"\n", "6:1: account has no user"},
       {"[[account]]\nname = \"bts-2\"\ntype = \"github\"\nuser = \"b\"\n"
        "[[account]]\ntype = \"bts\"\nuser = \"c\"\n",

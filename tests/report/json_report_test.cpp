@@ -117,6 +117,7 @@ TEST(JsonReport, EveryKindHasItsName) {
       {EntryKind::fix, "fix"},
       {EntryKind::contributions, "contributions"},
       {EntryKind::upload, "upload"},
+      {EntryKind::closed_by_upload, "closed-by-upload"},
   };
   ActivityReport report = empty_report("any", "alice");
   report.sections.push_back(Section{"All", {}});

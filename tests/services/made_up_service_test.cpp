@@ -146,7 +146,7 @@ TEST(MadeUpService, AppearsInHelpAndCompletion) {
 
 TEST(MadeUpService, DeclaresItsSectionsForHelpAndTheOption) {
   EXPECT_THAT(run_with_forge({"help", "sections"}).out,
-              HasSubstr("\nforge\n* forged         Forged — What the source was built with and "
+              HasSubstr("\nforge\n* forged            Forged — What the source was built with and "
                         "asked for.\n"));
   const Outcome chosen = run_with_forge({"forge", "alice", "--sections", "forged"});
   ASSERT_EQ(chosen.status, 0) << chosen.err;

@@ -172,7 +172,8 @@ const std::set<std::string>& documented_kinds() {
                                            "close",
                                            "fix",
                                            "contributions",
-                                           "upload"};
+                                           "upload",
+                                           "closed-by-upload"};
   return kinds;
 }
 
