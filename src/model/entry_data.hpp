@@ -72,6 +72,13 @@ struct EntryData {
   // When the item was merged or closed, where the source knows it.
   OptionalDateTime merged{};
   OptionalDateTime closed{};
+  // A package upload: the suite it went to, whether it was a non-maintainer
+  // upload, and who else had a hand in it when the person only prepared or
+  // only signed it.
+  std::optional<std::string> distribution{};
+  std::optional<bool> nmu{};
+  std::optional<std::string> sponsored_for{};
+  std::optional<std::string> sponsored_by{};
 
   friend bool operator==(const EntryData&, const EntryData&) = default;
 };

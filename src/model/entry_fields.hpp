@@ -18,12 +18,14 @@ namespace plovrin {
 using FactMember = std::variant<std::optional<std::string> EntryData::*,
                                 std::optional<std::int64_t> EntryData::*,
                                 OptionalDateTime EntryData::*,
-                                std::vector<std::string> EntryData::*>;
+                                std::vector<std::string> EntryData::*,
+                                std::optional<bool> EntryData::*>;
 
 // How an entry's one-line summary (a Markdown list item) shows a fact:
 // `place` orders the facts, `prefix` goes before the value, a count is
 // followed by its `unit` ("1 commit", "3 commits"), and a text keeps at most
-// `length` characters when that is not 0.
+// `length` characters when that is not 0; a flag that holds shows its
+// `prefix` alone.
 struct SummaryShape {
   int place = 0;
   std::string_view prefix = "";
@@ -46,7 +48,7 @@ struct EntryField {
 // The optional facts, in the order of JSON output.
 inline constexpr std::array ENTRY_FIELDS{
     EntryField{"url", &EntryData::url, std::nullopt},
-    EntryField{"date", &EntryData::date, SummaryShape{.place = 12}},
+    EntryField{"date", &EntryData::date, SummaryShape{.place = 16}},
     EntryField{"repository", &EntryData::repository, SummaryShape{.place = 0}},
     EntryField{"number", &EntryData::number, SummaryShape{.place = 1, .prefix = "#"}},
     EntryField{"state", &EntryData::state, SummaryShape{.place = 2}},
@@ -62,6 +64,14 @@ inline constexpr std::array ENTRY_FIELDS{
     EntryField{"comments", &EntryData::comments, SummaryShape{.place = 11, .unit = "comment"}},
     EntryField{"merged", &EntryData::merged, std::nullopt},
     EntryField{"closed", &EntryData::closed, std::nullopt},
+    EntryField{"distribution", &EntryData::distribution, SummaryShape{.place = 12}},
+    EntryField{"nmu", &EntryData::nmu, SummaryShape{.place = 13, .prefix = "NMU"}},
+    EntryField{"sponsored_for",
+               &EntryData::sponsored_for,
+               SummaryShape{.place = 14, .prefix = "sponsored for "}},
+    EntryField{"sponsored_by",
+               &EntryData::sponsored_by,
+               SummaryShape{.place = 15, .prefix = "sponsored by "}},
 };
 
 // The rows of ENTRY_FIELDS that `keep` holds for, in their order.

@@ -71,6 +71,15 @@ void add_fact(std::vector<std::string>& shown,
   }
 }
 
+void add_fact(std::vector<std::string>& shown,
+              const std::optional<bool>& flag,
+              const SummaryShape& shape,
+              const TimeZone& /*zone*/) {
+  if (flag.value_or(false)) {
+    shown.push_back(markdown_text(std::string(shape.prefix)));
+  }
+}
+
 bool is_name_character(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
          std::string_view("-_./").find(c) != std::string_view::npos;

@@ -35,6 +35,7 @@ void set(std::optional<std::string>& text) { text = "x"; }
 void set(std::optional<std::int64_t>& number) { number = 2; }
 void set(OptionalDateTime& date) { date = make_datetime(2024, 1, 2); }
 void set(std::vector<std::string>& list) { list = {"x"}; }
+void set(std::optional<bool>& flag) { flag = true; }
 
 // The keys of the JSON output for an entry of `data`, in order.
 std::vector<std::string> written_keys(const EntryData& data) {

@@ -24,6 +24,12 @@ void print_fact(std::ostream& out,
   }
 }
 
+void print_fact(std::ostream& out, std::string_view key, const std::optional<bool>& flag) {
+  if (flag) {
+    out << ", " << key << ": " << std::boolalpha << *flag;
+  }
+}
+
 void print_fact(std::ostream& out, std::string_view key, const OptionalDateTime& date) {
   if (date) {
     out << ", " << key << ": " << iso_text(*date) << "Z";

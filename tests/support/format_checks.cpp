@@ -46,13 +46,17 @@ void expect_documented_entry(const json& entry) {
                                     "status",
                                     "importance",
                                     "reviewer",
-                                    "vote"};
+                                    "vote",
+                                    "distribution",
+                                    "sponsored_for",
+                                    "sponsored_by"};
   const std::set<std::string> integers{"number", "commits", "comments"};
   const std::set<std::string> instants{"date", "merged", "closed"};
   std::set<std::string> documented = texts;
   documented.insert(integers.begin(), integers.end());
   documented.insert(instants.begin(), instants.end());
   documented.insert("roles");
+  documented.insert("nmu");
   EXPECT_THAT(keys(entry), IsSubsetOf(documented));
   for (const char* always : {"text", "kind", "title"}) {
     EXPECT_TRUE(entry.contains(always)) << always;
@@ -65,6 +69,8 @@ void expect_documented_entry(const json& entry) {
       EXPECT_TRUE(value.is_number_integer());
     } else if (instants.contains(key)) {
       EXPECT_TRUE(is_instant(value));
+    } else if (key == "nmu") {
+      EXPECT_TRUE(value.is_boolean());
     } else if (key == "roles") {
       ASSERT_TRUE(value.is_array());
       EXPECT_FALSE(value.empty());

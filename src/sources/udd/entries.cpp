@@ -11,34 +11,41 @@ namespace plovrin::sources::udd {
 namespace {
 
 // Who else took part in the upload, when the person did only half of it.
-std::optional<std::string> sponsorship(const Upload& upload) {
-  if (upload.signed_by_person && !upload.changed_by_person && upload.changed_by) {
-    return "sponsored for " + *upload.changed_by;
-  }
-  if (upload.changed_by_person && !upload.signed_by_person && upload.signed_by) {
-    return "sponsored by " + *upload.signed_by;
-  }
-  return std::nullopt;
+std::optional<std::string> sponsored_for(const Upload& upload) {
+  return upload.signed_by_person && !upload.changed_by_person ? upload.changed_by : std::nullopt;
+}
+
+std::optional<std::string> sponsored_by(const Upload& upload) {
+  return upload.changed_by_person && !upload.signed_by_person ? upload.signed_by : std::nullopt;
 }
 
 } // namespace
 
 ActivityEntry upload_entry(const Upload& upload) {
+  EntryData data{.kind = EntryKind::upload,
+                 .title = upload.source + " " + upload.version,
+                 .date = upload.date,
+                 .repository = upload.source,
+                 .distribution = upload.distribution,
+                 .nmu = upload.nmu,
+                 .sponsored_for = sponsored_for(upload),
+                 .sponsored_by = sponsored_by(upload)};
   std::vector<std::string> facts;
-  if (upload.distribution) {
-    facts.push_back(*upload.distribution);
+  if (data.distribution) {
+    facts.push_back(*data.distribution);
   }
   if (upload.nmu) {
     facts.emplace_back("NMU");
   }
-  if (auto sponsor = sponsorship(upload)) {
-    facts.push_back(std::move(*sponsor));
+  if (data.sponsored_for) {
+    facts.push_back("sponsored for " + *data.sponsored_for);
+  }
+  if (data.sponsored_by) {
+    facts.push_back("sponsored by " + *data.sponsored_by);
   }
   facts.push_back("uploaded " + fmt_date(upload.date));
-  const std::string title = upload.source + " " + upload.version;
-  return make_entry(
-      {.kind = EntryKind::upload, .title = title, .date = upload.date, .repository = upload.source},
-      {title, join_facts(std::move(facts))});
+  std::string headline = data.title;
+  return make_entry(std::move(data), {std::move(headline), join_facts(std::move(facts))});
 }
 
 ActivityEntry closed_bug_entry(const ClosedBug& closed) {

@@ -144,6 +144,24 @@ TEST_F(UploadsEndToEnd, AsJsonAndMarkdown) {
   EXPECT_EQ(upload["title"], "frob 1.2-1.1");
   EXPECT_EQ(upload["repository"], "frob");
   EXPECT_EQ(upload["date"], "2024-03-06T12:00:00Z");
+  EXPECT_EQ(upload["distribution"], "unstable");
+  EXPECT_EQ(upload["nmu"], true);
+  const nlohmann::json& uploads = document["reports"][0]["sections"][0]["entries"];
+  EXPECT_EQ(uploads[2]["sponsored_for"], "Carol Newcomer");
+  EXPECT_EQ(uploads[2]["nmu"], false);
+  EXPECT_EQ(uploads[3]["sponsored_by"], "Bob Sponsor");
+  EXPECT_FALSE(uploads[3].contains("sponsored_for"));
+
+  // The list items carry the facts the text lines show.
+  const RunResult markdown =
+      run_uploads({"alice@example.org"}, reader_uri(), {"--format", "markdown"});
+  EXPECT_THAT(markdown.out,
+              HasSubstr("- widget 3.0-2 — widget · unstable · sponsored for Carol Newcomer · "
+                        "2024-03-08\n"));
+  EXPECT_THAT(markdown.out,
+              HasSubstr("- libfoo 0.9-1 — libfoo · experimental · sponsored by Bob Sponsor · "
+                        "2024-03-07\n"));
+  EXPECT_THAT(markdown.out, HasSubstr("- frob 1.2-1.1 — frob · unstable · NMU · 2024-03-06\n"));
 }
 
 TEST_F(UploadsEndToEnd, AConfigFileAccountTakesItsOptionsAndShowsNoPassword) {
