@@ -41,19 +41,24 @@ void Connection::Finish::operator()(pg_conn* connection) const { PQfinish(connec
 Connection::Connection(const std::string& address, ConnectOptions options)
     : target_(read_target(address)) {
   const std::string timeout = std::to_string(options.connect_timeout.count());
-  const std::string statement =
+  // The address's own settings come after the time-out, so that they may
+  // change it, but they do not replace it by naming others.
+  std::string settings =
       "-c statement_timeout=" + std::to_string(options.statement_timeout.count());
+  if (!target_.options.empty()) {
+    settings += " " + target_.options;
+  }
   // Later words win: those before the address are defaults it may change,
-  // the encoding after it is what the program reads.
+  // those after it are what the program needs.
   const std::array<const char*, 7> keywords{"connect_timeout",
                                             "sslmode",
-                                            "options",
                                             "application_name",
                                             "dbname",
+                                            "options",
                                             "client_encoding",
                                             nullptr};
   const std::array<const char*, 7> values{
-      timeout.c_str(), "prefer", statement.c_str(), "plovrin", address.c_str(), "UTF8", nullptr};
+      timeout.c_str(), "prefer", "plovrin", address.c_str(), settings.c_str(), "UTF8", nullptr};
   connection_.reset(PQconnectdbParams(keywords.data(), values.data(), 1));
   if (!connection_) {
     throw ConnectFailure("cannot connect to " + describe(target_) + ": out of memory");

@@ -41,6 +41,8 @@ Target read_target(std::string_view address) {
       target.user = option->val;
     } else if (keyword == "password") {
       target.password = option->val;
+    } else if (keyword == "options") {
+      target.options = option->val;
     }
   }
   if (target.host.empty()) {

@@ -13,6 +13,7 @@ struct Target {
   std::string database; // empty when the address names none (the user's name is taken)
   std::string user;     // empty when the address names none
   std::string password; // to keep out of any message; empty when none
+  std::string options;  // server settings ("-c name=value…") the address gives; empty when none
 };
 
 // The parts of `address`; a ConnectFailure for one libpq cannot read, whose

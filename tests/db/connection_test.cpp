@@ -61,6 +61,13 @@ TEST_F(DbConnection, TheConnectionHasItsTimeOutsAndEncoding) {
   Connection own(address("?options=-c%20statement_timeout%3D1234"));
   const Rows set = own.query("SELECT current_setting('statement_timeout') AS timeout", {});
   EXPECT_EQ(set.at(0, set.column("timeout")), "1234ms");
+  // Settings of other names leave the time-out as it was.
+  Connection other(address("?options=-c%20search_path%3Dpublic"));
+  const Rows kept = other.query("SELECT current_setting('statement_timeout') AS timeout, "
+                                "current_setting('search_path') AS path",
+                                {});
+  EXPECT_EQ(kept.at(0, kept.column("timeout")), "30s");
+  EXPECT_EQ(kept.at(0, kept.column("path")), "public");
 }
 
 TEST_F(DbConnection, FailedStatementsSayWhyAndWhere) {

@@ -1,4 +1,5 @@
 #include <db/connection.hpp>
+#include <net/deadline.hpp>
 #include <sources/toolkit/chosen_sections.hpp>
 #include <sources/toolkit/dates.hpp>
 #include <sources/toolkit/guard.hpp>
@@ -7,6 +8,7 @@
 #include <sources/udd/source.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <optional>
 #include <vector>
@@ -25,6 +27,19 @@ std::vector<ActivityEntry> entries_of(const std::optional<std::vector<Record>>& 
   return entries;
 }
 
+// The database's own time-outs, cut to what is left of the account's time:
+// a statement the server is still running holds the account until it ends.
+db::ConnectOptions within_deadline() {
+  db::ConnectOptions options;
+  if (const net::Deadline* deadline = net::current_deadline()) {
+    const auto left = std::max(deadline->left(), std::chrono::milliseconds{1});
+    options.statement_timeout = std::min(options.statement_timeout, left);
+    options.connect_timeout =
+        std::min(options.connect_timeout, std::chrono::ceil<std::chrono::seconds>(left));
+  }
+  return options;
+}
+
 } // namespace
 
 Findings UddSource::collect(const std::vector<std::string>& addresses,
@@ -39,7 +54,7 @@ Findings UddSource::collect(const std::vector<std::string>& addresses,
   Guard guard;
   if (wants_uploads || wants_closed || wants_ubuntu) {
     // Without a connection nothing can be asked: that fails the account.
-    db::Connection connection(database_);
+    db::Connection connection(database_, within_deadline());
     if (wants_uploads) {
       chosen.fill(
           "uploads",

@@ -295,5 +295,15 @@ TEST_F(UploadsEndToEnd, FailuresAndTheirExitStatus) {
   }
 }
 
+// A statement the server keeps running ends with the account's time.
+TEST_F(UploadsEndToEnd, TheAccountsTimeBoundsItsStatements) {
+  const RunResult result = run_uploads({"alice@example.org"},
+                                       reader_uri("?options=-c%20search_path%3Dslow"),
+                                       {"--timeout", "1", "--sections", "uploads"});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.err, "error: timed out after 1 s\n");
+  EXPECT_EQ(result.out, "");
+}
+
 } // namespace
 } // namespace plovrin::testing::udd
