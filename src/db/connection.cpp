@@ -76,6 +76,11 @@ Rows Connection::query(const std::string& sql, const std::vector<std::string>& p
   std::vector<const char*> values;
   values.reserve(parameters.size());
   for (const std::string& parameter : parameters) {
+    // Sent as a C string, a value would end at its first NUL and ask for
+    // something else than it says; PostgreSQL's text cannot hold one anyway.
+    if (parameter.find('\0') != std::string::npos) {
+      throw QueryFailure(false, "a value holds a NUL character, which the database cannot take");
+    }
     values.push_back(parameter.c_str());
   }
   const std::unique_ptr<PGresult, ResultClear> result(PQexecParams(connection_.get(),

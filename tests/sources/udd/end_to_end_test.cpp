@@ -305,5 +305,25 @@ TEST_F(UploadsEndToEnd, TheAccountsTimeBoundsItsStatements) {
   EXPECT_EQ(result.out, "");
 }
 
+// A NUL would cut the address short where it is sent: the person's rows
+// must not come back for "alice@example.org\0x".
+TEST_F(UploadsEndToEnd, AnAddressWithANulAsksNothing) {
+  const TempDir home;
+  const auto config = home.write("config.toml",
+                                 "[[account]]\n"
+                                 "type = \"uploads\"\n"
+                                 "user = [\"alice@example.org\\u0000x\"]\n"
+                                 "database = \"" +
+                                     reader_uri() + "\"\n");
+  std::vector<std::string> args{"report", "--config", config.string(), "--sections", "uploads"};
+  args.insert(args.end(), kWindow.begin(), kWindow.end());
+  const RunResult result = run_plovrin(args);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_THAT(result.out, HasSubstr("Uploads (0)\n  (none)\n"));
+  EXPECT_THAT(result.out,
+              HasSubstr("  uploads: QueryError: a value holds a NUL character, which the database "
+                        "cannot take\n"));
+}
+
 } // namespace
 } // namespace plovrin::testing::udd
