@@ -150,7 +150,7 @@ def main() -> int:
     with tempfile.TemporaryDirectory() as home:
         launch = Launcher(options.binary, options.meter, home, options.max_requests)
         if options.mode == "report":
-            print(f"{options.binary} ({launch.in_flight()})")
+            print(f"{options.binary}, {launch.in_flight()}")
             latency = 100 if options.latency is None else options.latency
             serve = functools.partial(serving, delay_ms=latency,
                                       github_pages=options.github_pages)
@@ -164,24 +164,22 @@ def main() -> int:
             commit = commit_of(options.source_dir, options.compare)
             before = Launcher(built_revision(options.source_dir, commit), options.meter, home,
                               options.max_requests)
-            print(f"before: {options.compare} = {commit[:12]}, {before.binary} "
-                  f"({before.in_flight()})")
-            print(f"after: the working tree, {options.binary} ({launch.in_flight()})")
+            print(f"before: {options.compare} = {commit[:12]}, {before.binary}, "
+                  f"{before.in_flight()}")
+            print(f"after: the working tree, {options.binary}, {launch.in_flight()}")
             print(f"{delay_ms:g} ms before every answer; of {repeat} run(s) per row, "
                   "the one of median CPU time; × = after/before")
             print_comparison(functools.partial(measure, serve, [before, launch]), sources,
                              scales, repeat)
             return 0
-        print(f"{options.binary} ({launch.in_flight()}): of {repeat} run(s) per row, "
+        print(f"{options.binary}, {launch.in_flight()}: of {repeat} run(s) per row, "
               "the one of median CPU time")
         if options.latency is None:
             print_table(serve, launch, sources, scales, 0, repeat, options.max_requests, COST)
         else:
-            note = "" if launch.knows_max_requests() else \
-                ", which this binary was not told (it has no --max-requests)"
             print(f"{options.latency:g} ms before every answer; seq floor = requests × delay; "
                   f"N floor = the requests' dependencies scheduled at most "
-                  f"N = {options.max_requests} in flight per host{note}")
+                  f"N = {options.max_requests} in flight per host")
             print_table(serve, launch, sources, scales, options.latency, repeat,
                         options.max_requests, LATENCY)
     return 0

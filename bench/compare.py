@@ -40,5 +40,5 @@ def print_comparison(measure_both, sources: list, scales: list, repeat: int):
                 cells.append([shown.format(old), shown.format(new), _ratio(old, new)])
             same = before["run"].output_digest == after["run"].output_digest
             print_row([source, scale], cells, "same" if same else "differs")
-            print_failure(before["run"])
-            print_failure(after["run"])
+            print_failure(before["run"], "before: ")
+            print_failure(after["run"], "after: ")

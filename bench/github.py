@@ -83,8 +83,9 @@ class _Pages:
     """A listing served as GitHub does: `per_page` items (30 unless asked,
     100 at most) of page `page`, a Link header naming the next and last
     pages, and for a search the whole count beside the page's items, of
-    which only the first 1000 can be reached. Each page is encoded once, when
-    first asked for."""
+    which only the first 1000 can be reached. A listing that fits one page
+    is encoded beforehand, so that the answer costs the mock nothing; other
+    pages when first asked for, their links naming the query asked."""
 
     def __init__(self, root: str, path: str, items: list, search: bool):
         self._root = root
@@ -92,15 +93,18 @@ class _Pages:
         self._items = items
         self._search = search
         self._replies = {}
+        self._whole = self._encode({}, MOST_PER_PAGE, 1) if len(items) <= MOST_PER_PAGE \
+            else None
 
     def reply(self, query: str) -> Reply:
         params = parse_qs(query)
         per_page = min(MOST_PER_PAGE, max(1, int(params.get("per_page", ["30"])[0])))
         page = max(1, int(params.get("page", ["1"])[0]))
-        key = (per_page, page)
-        if key not in self._replies:
-            self._replies[key] = self._encode(params, per_page, page)
-        return self._replies[key]
+        if self._whole and page == 1 and per_page >= len(self._items):
+            return self._whole
+        if query not in self._replies:
+            self._replies[query] = self._encode(params, per_page, page)
+        return self._replies[query]
 
     def _encode(self, params: dict, per_page: int, page: int) -> Reply:
         start = (page - 1) * per_page

@@ -27,8 +27,8 @@ class Launcher:
     def in_flight(self) -> str:
         """What the runs are told about requests in flight, for a heading."""
         if self.knows_max_requests():
-            return f"--max-requests {self._max_requests}"
-        return "no --max-requests (this binary has none)"
+            return f"run with --max-requests {self._max_requests}"
+        return "run without --max-requests (this binary has none)"
 
     def __call__(self, arguments: list, variables: dict | None = None) -> Run:
         command, rest = arguments[0], arguments[1:]

@@ -100,10 +100,10 @@ def _collection_name(query: str) -> str:
 
 
 def _identify(revealing_page: dict):
-    """A collection's first page needs nothing, its address being known from
-    the start; a later page needs the first, which gives the count and so
-    every page's ws.start; a bug needs the page of tasks that first named it,
-    `revealing_page` (bug number → the name of that page)."""
+    """The person needs nothing; a collection's first page needs the person,
+    whose link its query names; a later page needs the first, which gives
+    the count and so every page's ws.start; a bug needs the page of tasks
+    that first named it, `revealing_page` (bug number → that page's name)."""
 
     def identify(method: str, path: str, query: str, body: bytes) -> Served:
         if path.startswith("/devel/bugs/"):
@@ -111,10 +111,12 @@ def _identify(revealing_page: dict):
             return Served(f"bug {number}", (revealing_page[number],)
                           if number in revealing_page else ())
         if not query:
-            return unrelated(method, path, query, body)
+            return Served("person") if path == f"/devel/~{USER}" \
+                else unrelated(method, path, query, body)
         name = _collection_name(query)
         start = parse_qs(query).get("ws.start", ["0"])[0]
-        return Served(f"{name} from {start}", () if start == "0" else (f"{name} from 0",))
+        return Served(f"{name} from {start}",
+                      ("person",) if start == "0" else (f"{name} from 0",))
 
     return identify
 

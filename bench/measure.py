@@ -47,8 +47,9 @@ def run_plovrin(meter: str, binary: str, arguments: list, home: str,
                    error_text=err.read().decode(errors="replace").strip())
 
 
-def print_failure(run: Run):
-    """The exit status and first line of standard error of a run that failed."""
+def print_failure(run: Run, which: str = ""):
+    """The exit status and first line of standard error of a run that failed,
+    after `which` run it was."""
     if run.exit_status != 0:
         first = run.error_text.splitlines()[0] if run.error_text else ""
-        print(f"    exit status {run.exit_status}: {first}", flush=True)
+        print(f"    {which}exit status {run.exit_status}: {first}", flush=True)

@@ -1,15 +1,30 @@
 """Builds plovrin as it was at a git revision, beside the working tree: the
 revision's files go into build-compare/HASH/source and its release build,
-with the flags scripts/build gives build-bench, into build-compare/HASH/build,
-which later comparisons with the same commit reuse."""
+configured as build-bench is, into build-compare/HASH/build, which later
+comparisons with the same commit reuse."""
 
 import os
 import subprocess
 import sys
 
-# What scripts/build passes, less the benchmark's meter: the measuring is the
-# working tree's, so that both binaries are measured alike.
-BUILD_FLAGS = ["-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DPLOVRIN_WERROR=ON", "-DPLOVRIN_TESTS=OFF"]
+# What scripts/build passes, and the settings of build-bench's cache a
+# revision's build copies (one may have configured build-bench as a unity
+# build), so that both binaries are built alike. The meter is not built: the
+# working tree's measures both.
+DEFAULT_FLAGS = {"CMAKE_BUILD_TYPE": "RelWithDebInfo", "PLOVRIN_WERROR": "ON"}
+COPIED = ("CMAKE_BUILD_TYPE", "PLOVRIN_WERROR", "CMAKE_UNITY_BUILD", "CMAKE_UNITY_BUILD_BATCH_SIZE")
+
+
+def build_flags(source_dir: str) -> list:
+    flags = dict(DEFAULT_FLAGS)
+    cache = os.path.join(source_dir, "build-bench", "CMakeCache.txt")
+    if os.path.exists(cache):
+        with open(cache) as entries:
+            for entry in entries:
+                name, _, value = entry.strip().partition("=")
+                if name.split(":")[0] in COPIED:
+                    flags[name.split(":")[0]] = value
+    return [f"-D{name}={value}" for name, value in flags.items()] + ["-DPLOVRIN_TESTS=OFF"]
 
 
 def commit_of(source_dir: str, ref: str) -> str:
@@ -35,7 +50,7 @@ def built_revision(source_dir: str, commit: str) -> str:
         if archive.wait() != 0:
             sys.exit(f"scripts/bench: git archive {commit} failed")
     print(f"release build of {commit[:12]} in {build}", file=sys.stderr, flush=True)
-    subprocess.run(["cmake", "-S", source, "-B", build, "-G", "Ninja", *BUILD_FLAGS],
+    subprocess.run(["cmake", "-S", source, "-B", build, "-G", "Ninja", *build_flags(source_dir)],
                    stdout=subprocess.DEVNULL, check=True)
     subprocess.run(["cmake", "--build", build, "--target", "plovrin"], stdout=sys.stderr,
                    check=True)
