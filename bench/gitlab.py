@@ -106,8 +106,9 @@ def _identify(revealing_page: dict):
         page = int(params.get("page", ["1"])[0])
         if path == f"{API}/users":
             return Served("user")
-        if path.startswith(f"{API}/projects/"):
-            number = int(path.rsplit("/", 1)[1])
+        project = path.removeprefix(f"{API}/projects/")
+        if project != path and project.isdigit():
+            number = int(project)
             return Served(f"project {number}",
                           (f"events page {revealing_page[number]}",)
                           if number in revealing_page else ())

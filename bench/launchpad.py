@@ -106,8 +106,9 @@ def _identify(revealing_page: dict):
     that first named it, `revealing_page` (bug number → that page's name)."""
 
     def identify(method: str, path: str, query: str, body: bytes) -> Served:
-        if path.startswith("/devel/bugs/"):
-            number = int(path.rsplit("/", 1)[1])
+        bug = path.removeprefix("/devel/bugs/")
+        if bug != path and bug.isdigit():
+            number = int(bug)
             return Served(f"bug {number}", (revealing_page[number],)
                           if number in revealing_page else ())
         if not query:
