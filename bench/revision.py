@@ -4,6 +4,7 @@ configured as build-bench is, into build-compare/HASH/build, which later
 comparisons with the same commit reuse."""
 
 import os
+import shutil
 import subprocess
 import sys
 
@@ -41,14 +42,19 @@ def built_revision(source_dir: str, commit: str) -> str:
     source = os.path.join(top, "source")
     build = os.path.join(top, "build")
     binary = os.path.join(build, "plovrin")
-    if not os.path.exists(os.path.join(source, "CMakeLists.txt")):
-        os.makedirs(source, exist_ok=True)
+    if not os.path.isdir(source):
+        # Unpacked beside and then renamed, so that an interrupted unpacking
+        # is never taken for the revision's files.
+        unpacking = source + ".partial"
+        shutil.rmtree(unpacking, ignore_errors=True)
+        os.makedirs(unpacking)
         archive = subprocess.Popen(["git", "-C", source_dir, "archive", commit],
                                    stdout=subprocess.PIPE)
-        subprocess.run(["tar", "-x", "-C", source], stdin=archive.stdout, check=True)
+        subprocess.run(["tar", "-x", "-C", unpacking], stdin=archive.stdout, check=True)
         archive.stdout.close()
         if archive.wait() != 0:
             sys.exit(f"scripts/bench: git archive {commit} failed")
+        os.rename(unpacking, source)
     print(f"release build of {commit[:12]} in {build}", file=sys.stderr, flush=True)
     subprocess.run(["cmake", "-S", source, "-B", build, "-G", "Ninja", *build_flags(source_dir)],
                    stdout=subprocess.DEVNULL, check=True)
