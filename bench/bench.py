@@ -2,6 +2,7 @@
 prints what each run cost. It judges nothing."""
 
 import argparse
+import functools
 import resource
 import sys
 import tempfile
@@ -11,9 +12,13 @@ import debian_bts
 import github
 import gitlab
 import launchpad
+from compare import print_comparison
 from http_mock import MockServer
-from measure import print_failure, run_plovrin
+from launcher import Launcher
+from measure import print_failure
 from report_mode import run_report_mode
+from revision import built_revision, commit_of
+from schedule import depth, graph_of, greedy_rounds
 
 SERVICES = {"github": github, "gitlab": gitlab, "launchpad": launchpad, "bts": debian_bts}
 
@@ -24,51 +29,62 @@ def own_cpu() -> float:
 
 
 @contextmanager
-def serving(source: str, scale: int, delay_ms: float):
+def serving(source: str, scale: int, delay_ms: float, github_pages: str):
     """A started mock of `source` at `scale` and the service it serves; any
     number of them can run side by side, each on its own port."""
     with MockServer(delay_ms) as server:
-        service = SERVICES[source].build(scale, server.root)
+        module = SERVICES[source]
+        service = module.build(scale, server.root, github_pages) if module is github \
+            else module.build(scale, server.root)
         server.route = service.route
+        server.identify = service.identify
         yield server, service
 
 
-def measure(launch, source: str, scale: int, delay_ms: float, repeat: int) -> dict:
-    """The run of median CPU time out of `repeat`, against one generated mock."""
-    rows = []
-    with serving(source, scale, delay_ms) as (server, service):
-        for _ in range(repeat):
-            # The driver only waits while the child runs, so its own CPU time
-            # over the run is what the mock spent answering.
-            before = own_cpu()
-            run = launch(service.arguments)
-            mock_cpu = own_cpu() - before
-            counts = server.take_counts()
-            rows.append({"requests": counts.requests, "connections": counts.connections,
-                         "run": run, "mock_cpu": mock_cpu})
-    rows.sort(key=lambda row: row["run"].cpu)
-    return rows[len(rows) // 2]
+def measure(serve, launches: list, source: str, scale: int, repeat: int) -> list:
+    """Per launcher, the run of median CPU time out of `repeat`, all against
+    one generated mock."""
+    results = []
+    with serve(source, scale) as (server, service):
+        for launch in launches:
+            rows = []
+            for _ in range(repeat):
+                # The driver only waits while the child runs, so its own CPU
+                # time over the run is what the mock spent answering.
+                before = own_cpu()
+                run = launch(service.arguments)
+                mock_cpu = own_cpu() - before
+                counts = server.take_counts()
+                rows.append({"requests": counts.requests, "connections": counts.connections,
+                             "served": counts.served, "run": run, "mock_cpu": mock_cpu})
+            rows.sort(key=lambda row: row["run"].cpu)
+            results.append(rows[len(rows) // 2])
+    return results
 
 
-def cost_cells(row: dict, delay_ms: float) -> list:
+def cost_cells(row: dict, delay_ms: float, in_flight: int) -> list:
     run = row["run"]
     return [f"{run.wall:.3f}", f"{run.cpu:.3f}", f"{run.peak_rss_kib / 1024:.1f}",
             run.output_lines, f"{row['mock_cpu']:.3f}"]
 
 
-def latency_cells(row: dict, delay_ms: float) -> list:
+def latency_cells(row: dict, delay_ms: float, in_flight: int) -> list:
     run = row["run"]
-    floor = row["requests"] * delay_ms / 1000
+    graph = graph_of(row["served"])
+    sequential = row["requests"] * delay_ms / 1000
+    floor = greedy_rounds(graph, in_flight) * delay_ms / 1000
     ratio = f"{run.wall / floor:.3f}" if floor else "—"
-    return [f"{run.wall:.3f}", f"{floor:.3f}", ratio, f"{run.cpu:.3f}"]
+    return [depth(graph), f"{run.wall:.3f}", f"{sequential:.3f}", f"{floor:.3f}", ratio,
+            f"{run.cpu:.3f}"]
 
 
 COST = (["wall s", "cpu s", "peak RSS MiB", "lines", "mock cpu s"], [7, 7, 12, 6, 10], cost_cells)
-LATENCY = (["wall s", "floor s", "wall/floor", "cpu s"], [8, 8, 10, 7], latency_cells)
+LATENCY = (["depth", "wall s", "seq floor s", "N floor s", "wall/floor", "cpu s"],
+           [5, 8, 11, 9, 10, 7], latency_cells)
 
 
-def print_table(launch, sources: list, scales: list, delay_ms: float, repeat: int,
-                layout: tuple):
+def print_table(serve, launch, sources: list, scales: list, delay_ms: float, repeat: int,
+                in_flight: int, layout: tuple):
     names, widths, cells = layout
     widths = [9, 5, 8, 5] + widths
 
@@ -78,9 +94,9 @@ def print_table(launch, sources: list, scales: list, delay_ms: float, repeat: in
     print_row(["source", "scale", "requests", "conns"] + names)
     for source in sources:
         for scale in scales:
-            row = measure(launch, source, scale, delay_ms, repeat)
+            [row] = measure(serve, [launch], source, scale, repeat)
             print_row([source, scale, row["requests"], row["connections"]]
-                      + cells(row, delay_ms))
+                      + cells(row, delay_ms, in_flight))
             print_failure(row["run"])
 
 
@@ -95,7 +111,20 @@ def main() -> int:
                         help="measured_run, which runs the binary and reports its own cost")
     parser.add_argument("--latency", type=float, metavar="MS",
                         help="wait MS milliseconds before every answer and compare the wall "
-                             "time with requests × MS (default scale: 1)")
+                             "time with the floors: requests × MS, and the requests' "
+                             "dependencies scheduled N at a time (default scale: 1)")
+    parser.add_argument("--max-requests", type=int, default=4, metavar="N",
+                        help="requests in flight per host, passed to plovrin where it takes "
+                             "--max-requests and used for the scheduled floor (default: 4; "
+                             "1 gives the one-at-a-time figure)")
+    parser.add_argument("--github-pages", choices=github.PAGE_MODES, default="realistic",
+                        help="realistic: GitHub's pages of 100 items at most, one per listing "
+                             "(the default); stress: every listing in one answer, 400 items "
+                             "at scale 64")
+    parser.add_argument("--compare", metavar="REF",
+                        help="also build git revision REF beside the working tree and print "
+                             "both side by side, with the ratio of each figure")
+    parser.add_argument("--source-dir", help="the git working tree, for --compare")
     parser.add_argument("--scales", help="comma-separated scales (default: 1,4,16,64; "
                                          "report takes one, default 1)")
     parser.add_argument("--repeat", type=int,
@@ -108,6 +137,10 @@ def main() -> int:
     unknown = [s for s in sources if s not in SERVICES]
     if unknown:
         parser.error("unknown source: " + ", ".join(unknown))
+    if options.max_requests < 1:
+        parser.error("--max-requests takes a positive count")
+    if options.compare and (options.mode == "report" or not options.source_dir):
+        parser.error("--compare measures the sources and needs --source-dir")
     default_scales = "1" if options.latency is not None or options.mode == "report" \
         else "1,4,16,64"
     scales = [int(s) for s in (options.scales or default_scales).split(",")]
@@ -115,20 +148,40 @@ def main() -> int:
         parser.error("report takes one scale and runs once")
     repeat = options.repeat or (1 if options.latency is not None else 3)
     with tempfile.TemporaryDirectory() as home:
-        def launch(arguments, variables=None):
-            return run_plovrin(options.meter, options.binary, arguments, home, variables)
-
+        launch = Launcher(options.binary, options.meter, home, options.max_requests)
         if options.mode == "report":
-            print(options.binary)
+            print(f"{options.binary}, {launch.in_flight()}")
             latency = 100 if options.latency is None else options.latency
-            run_report_mode(launch, serving, sources, scales[0], latency, home)
+            serve = functools.partial(serving, delay_ms=latency,
+                                      github_pages=options.github_pages)
+            run_report_mode(launch, serve, sources, scales[0], latency, home)
             return 0
-        print(f"{options.binary}: of {repeat} run(s) per row, the one of median CPU time")
+        delay_ms = options.latency or 0
+        serve = functools.partial(serving, delay_ms=delay_ms, github_pages=options.github_pages)
+        if "github" in sources:
+            print(f"GitHub pages: {options.github_pages}")
+        if options.compare:
+            commit = commit_of(options.source_dir, options.compare)
+            before = Launcher(built_revision(options.source_dir, commit), options.meter, home,
+                              options.max_requests)
+            print(f"before: {options.compare} = {commit[:12]}, {before.binary}, "
+                  f"{before.in_flight()}")
+            print(f"after: the working tree, {options.binary}, {launch.in_flight()}")
+            print(f"{delay_ms:g} ms before every answer; of {repeat} run(s) per row, "
+                  "the one of median CPU time; × = after/before")
+            print_comparison(functools.partial(measure, serve, [before, launch]), sources,
+                             scales, repeat)
+            return 0
+        print(f"{options.binary}, {launch.in_flight()}: of {repeat} run(s) per row, "
+              "the one of median CPU time")
         if options.latency is None:
-            print_table(launch, sources, scales, 0, repeat, COST)
+            print_table(serve, launch, sources, scales, 0, repeat, options.max_requests, COST)
         else:
-            print(f"{options.latency:g} ms before every answer; floor = requests × delay")
-            print_table(launch, sources, scales, options.latency, repeat, LATENCY)
+            print(f"{options.latency:g} ms before every answer; seq floor = requests × delay; "
+                  f"N floor = the requests' dependencies scheduled at most "
+                  f"N = {options.max_requests} in flight per host")
+            print_table(serve, launch, sources, scales, options.latency, repeat,
+                        options.max_requests, LATENCY)
     return 0
 
 

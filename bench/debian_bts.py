@@ -5,7 +5,8 @@ many as plovrin asks for."""
 from xml.sax.saxutils import escape
 
 from fake_data import USER, epoch, scaled, title
-from http_mock import NOT_FOUND, Reply
+from http_mock import NOT_FOUND, Reply, unrelated
+from schedule import Served
 from service import Service
 
 FIRST_BUG = 1_000_000
@@ -79,13 +80,24 @@ def build(scale: int, root: str) -> Service:
             content_type="text/xml; charset=utf-8"),
     }
 
-    def route(method, path, query, body):
+    def call(method, path, body):
+        """Which of the three calls a request makes, if any."""
         if method != "POST" or path != SOAP_PATH:
-            return NOT_FOUND
+            return None
         if b"get_status" in body:
-            return replies["get_status"]
-        return replies["owner" if b">owner<" in body else "submitter"]
+            return "get_status"
+        return "owner" if b">owner<" in body else "submitter"
+
+    def route(method, path, query, body):
+        return replies.get(call(method, path, body), NOT_FOUND)
+
+    def identify(method, path, query, body):
+        # The status call asks for the bugs both listings named.
+        name = call(method, path, body)
+        if name is None:
+            return unrelated(method, path, query, body)
+        return Served(name, ("submitter", "owner") if name == "get_status" else ())
 
     return Service("bts", route,
                    ["bts", f"{USER}@example.org", "--soap-url", root + SOAP_PATH,
-                    "--server", "https://bugs.example.org"])
+                    "--server", "https://bugs.example.org"], identify)

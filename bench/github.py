@@ -1,16 +1,23 @@
 """GitHub REST API: 100·s/16 hits per search, 20 active repositories (and
-some stale ones) of 100·s/16 commits each, objects as full as the real ones."""
+some stale ones) of 100·s/16 commits each, objects as full as the real ones;
+in pages of 100 at most as GitHub sends them, so no listing grows past one
+page (plovrin reads one), or for stress every listing in one answer."""
 
 import json
-from urllib.parse import parse_qs
+from urllib.parse import parse_qs, urlencode
 
 from fake_data import USER, hex_id, iso_z, paragraph, scaled, title
-from http_mock import NOT_FOUND, Reply
+from http_mock import NOT_FOUND, Reply, unrelated
+from schedule import Served
 from service import Service
 
 ACTIVE_REPOSITORIES = 20
 STALE_REPOSITORIES = 5
 WEB = "https://github.com"
+MOST_PER_PAGE = 100
+# GitHub's search reaches the first 1000 results of a query, whatever its count.
+SEARCH_REACH = 1000
+PAGE_MODES = ("realistic", "stress")
 
 
 def _user(login: str, api: str) -> dict:
@@ -72,8 +79,93 @@ def _commit(repo: int, i: int, api: str) -> dict:
             "parents": [{"sha": hex_id(i + 2), "url": f"{api}/commits/{hex_id(i + 2)}"}]}
 
 
-def build(scale: int, root: str) -> Service:
+class _Pages:
+    """A listing served as GitHub does: `per_page` items (30 unless asked,
+    100 at most) of page `page`, a Link header naming the next and last
+    pages, and for a search the whole count beside the page's items, of
+    which only the first 1000 can be reached. A listing that fits one page
+    is encoded beforehand, so that the answer costs the mock nothing; other
+    pages when first asked for, their links naming the query asked."""
+
+    def __init__(self, root: str, path: str, items: list, search: bool):
+        self._root = root
+        self._path = path
+        self._items = items
+        self._search = search
+        self._replies = {}
+        self._whole = self._encode({}, MOST_PER_PAGE, 1) if len(items) <= MOST_PER_PAGE \
+            else None
+
+    def reply(self, query: str) -> Reply:
+        params = parse_qs(query)
+        per_page = min(MOST_PER_PAGE, max(1, int(params.get("per_page", ["30"])[0])))
+        page = max(1, int(params.get("page", ["1"])[0]))
+        if self._whole and page == 1 and per_page >= len(self._items):
+            return self._whole
+        if query not in self._replies:
+            self._replies[query] = self._encode(params, per_page, page)
+        return self._replies[query]
+
+    def _encode(self, params: dict, per_page: int, page: int) -> Reply:
+        start = (page - 1) * per_page
+        if self._search and start >= SEARCH_REACH:
+            return Reply(json.dumps({"message": "Only the first 1000 search results are "
+                                                "available"}), status=422)
+        chunk = self._items[start:start + per_page]
+        reachable = min(len(self._items), SEARCH_REACH) if self._search else len(self._items)
+        last = max(1, -(-reachable // per_page))
+        links = []
+        for relation, number in (("next", page + 1), ("last", last)):
+            if page < last:
+                address = urlencode({**params, "page": [str(number)]}, doseq=True)
+                links.append(f'<{self._root}{self._path}?{address}>; rel="{relation}"')
+        headers = [("Link", ", ".join(links))] if links else []
+        body = {"total_count": len(self._items), "incomplete_results": False,
+                "items": chunk} if self._search else chunk
+        return Reply(json.dumps(body), headers=headers)
+
+
+def _query_words(query: str) -> tuple:
+    """The qualifier and type that open a search query: ("author", "pr")."""
+    words = parse_qs(query)["q"][0].split()
+    return words[0].split(":")[0], words[1].split(":")[1]
+
+
+def _page(query: str) -> int:
+    return int(parse_qs(query).get("page", ["1"])[0])
+
+
+def identify(method: str, path: str, query: str, body: bytes) -> Served:
+    """Searches and the repository listing need nothing; a later page needs
+    the first, whose Link header gives the count; a repository's commits
+    need the listing that named it (its one page); a page of events needs
+    the page before it, as only a full page says that another may follow."""
+    page = _page(query)
+    if path == "/search/issues":
+        name = "search {} {}".format(*_query_words(query))
+    elif path == f"/users/{USER}/repos":
+        name = "repos"
+    elif path.startswith(f"/repos/{USER}/") and path.endswith("/commits"):
+        name = f"commits {path.split('/')[3]}"
+    elif path == f"/users/{USER}/events":
+        return Served(f"events page {page}", (f"events page {page - 1}",) if page > 1 else ())
+    else:
+        return unrelated(method, path, query, body)
+    if page > 1:
+        return Served(f"{name} page {page}", (f"{name} page 1",))
+    return Served(f"{name} page 1", ("repos page 1",) if name.startswith("commits") else ())
+
+
+def build(scale: int, root: str, pages: str = "realistic") -> Service:
+    """`pages`: "realistic" for GitHub's pages of 100 items at most, each
+    listing one page long, which is all plovrin reads of it; "stress" for
+    every listing in one answer however long, 400 items at scale 64."""
+    realistic = pages == "realistic"
     hits = scaled(100, scale)
+    commit_count = scaled(100, scale)
+    if realistic:
+        hits = min(hits, MOST_PER_PAGE)
+        commit_count = min(commit_count, MOST_PER_PAGE)
     # Keyed by the qualifier and type that open the query; the three issue
     # searches overlap by half, as a person's issues do.
     searches = {}
@@ -81,22 +173,27 @@ def build(scale: int, root: str) -> Service:
                                                 ("author", "issue"), ("commenter", "issue"),
                                                 ("assignee", "issue")]):
         first = offset * hits // 2 if kind == "issue" else offset * hits * 10
-        body = {"total_count": hits, "incomplete_results": False,
-                "items": [_hit(kind, first + i, root) for i in range(hits)]}
-        searches[(qualifier, kind)] = Reply(json.dumps(body))
+        items = [_hit(kind, first + i, root) for i in range(hits)]
+        searches[(qualifier, kind)] = _Pages(root, "/search/issues", items, search=True) \
+            if realistic else Reply(json.dumps({"total_count": hits,
+                                                "incomplete_results": False, "items": items}))
+
+    def listing(path: str, items: list):
+        return _Pages(root, path, items, search=False) if realistic else Reply(json.dumps(items))
 
     repositories = ACTIVE_REPOSITORIES + STALE_REPOSITORIES
     routes = {f"/users/{USER}/repos":
-              Reply(json.dumps([_repository(i, root) for i in range(repositories)]))}
+              listing(f"/users/{USER}/repos", [_repository(i, root) for i in range(repositories)])}
     for repo in range(repositories):
-        commits = [_commit(repo, i, root) for i in range(scaled(100, scale))]
-        routes[f"/repos/{USER}/project-{repo}/commits"] = Reply(json.dumps(commits))
+        path = f"/repos/{USER}/project-{repo}/commits"
+        routes[path] = listing(path, [_commit(repo, i, root) for i in range(commit_count)])
 
     def route(method, path, query, body):
-        if path == "/search/issues":
-            words = parse_qs(query)["q"][0].split()
-            return searches.get((words[0].split(":")[0], words[1].split(":")[1]), NOT_FOUND)
-        return routes.get(path, NOT_FOUND)
+        found = searches.get(_query_words(query)) if path == "/search/issues" \
+            else routes.get(path)
+        if found is None:
+            return NOT_FOUND
+        return found.reply(query) if isinstance(found, _Pages) else found
 
     return Service("github", route,
-                   ["github", USER, "--api-url", root, "--token", "bench-token"])
+                   ["github", USER, "--api-url", root, "--token", "bench-token"], identify)

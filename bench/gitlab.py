@@ -1,12 +1,14 @@
 """GitLab API v4: events over up to 10 pages touching 500·s/16 distinct
 projects (two events per project, so pages grow past 100 events once ten are
-full), 100·s/16 merge requests and 100·s/16 issues per role, paged by 100."""
+full), 100·s/16 merge requests and 100·s/16 issues per role, paged by 100,
+with the counts in the headers GitLab sends."""
 
 import json
 from urllib.parse import parse_qs
 
 from fake_data import USER, hex_id, iso_z, paragraph, scaled, title
-from http_mock import NOT_FOUND, Reply
+from http_mock import NOT_FOUND, Reply, unrelated
+from schedule import Served
 from service import Service
 
 API = "/api/v4"
@@ -81,12 +83,46 @@ def _issue(i: int) -> dict:
 
 
 def _pages(items: list, size: int) -> dict:
-    """page number → Reply, each but the last naming the next in X-Next-Page."""
+    """page number → Reply, each but the last naming the next in X-Next-Page,
+    and each giving the count in X-Total and X-Total-Pages as GitLab does."""
     chunks = [items[start:start + size] for start in range(0, len(items), size)] or [[]]
     return {str(number): Reply(json.dumps(chunk),
                                headers=[("X-Next-Page",
-                                         str(number + 1) if number < len(chunks) else "")])
+                                         str(number + 1) if number < len(chunks) else ""),
+                                        ("X-Page", str(number)), ("X-Per-Page", str(size)),
+                                        ("X-Total", str(len(items))),
+                                        ("X-Total-Pages", str(len(chunks)))])
             for number, chunk in enumerate(chunks, start=1)}
+
+
+def _identify(revealing_page: dict):
+    """The user look-up needs nothing; every listing needs it (they name the
+    user's id) and a later page needs the first, which gives the count; a
+    project look-up needs the page of events that first named the project,
+    `revealing_page` (project id → page number)."""
+
+    def identify(method: str, path: str, query: str, body: bytes) -> Served:
+        params = parse_qs(query)
+        page = int(params.get("page", ["1"])[0])
+        if path == f"{API}/users":
+            return Served("user")
+        project = path.removeprefix(f"{API}/projects/")
+        if project != path and project.isdigit():
+            number = int(project)
+            return Served(f"project {number}",
+                          (f"events page {revealing_page[number]}",)
+                          if number in revealing_page else ())
+        if path == f"{API}/issues":
+            name = "issues " + ("author" if "author_id" in params else "assignee")
+        elif path == f"{API}/merge_requests":
+            name = "merge requests"
+        elif path == f"{API}/users/{USER_ID}/events":
+            name = "events"
+        else:
+            return unrelated(method, path, query, body)
+        return Served(f"{name} page {page}", ("user",) if page == 1 else (f"{name} page 1",))
+
+    return identify
 
 
 def build(scale: int, root: str) -> Service:
@@ -113,4 +149,8 @@ def build(scale: int, root: str) -> Service:
             path = ("author_id" if "author_id" in params else "assignee_id", path)
         return paged.get(path, {}).get(params.get("page", ["1"])[0], NOT_FOUND)
 
-    return Service("gitlab", route, ["gitlab", USER, "--url", root, "--token", "bench-token"])
+    revealing_page = {}
+    for index, event in enumerate(events):
+        revealing_page.setdefault(event["project_id"], 1 + index // events_per_page)
+    return Service("gitlab", route, ["gitlab", USER, "--url", root, "--token", "bench-token"],
+                   _identify(revealing_page))

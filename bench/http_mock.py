@@ -7,8 +7,10 @@ import socket
 import socketserver
 import threading
 import time
-from dataclasses import dataclass
+from dataclasses import dataclass, field
 from typing import Callable
+
+from schedule import Served
 
 REASONS = {200: "OK", 404: "Not Found"}
 
@@ -38,12 +40,21 @@ NOT_FOUND = Reply(b'{"message": "not found"}', status=404)
 
 # route(method, path, query, body) -> Reply; the query is the raw text after "?".
 Route = Callable[[str, str, str, bytes], Reply]
+# identify(method, path, query, body) -> what the request asked and needed.
+Identify = Callable[[str, str, str, bytes], Served]
+
+
+def unrelated(method: str, path: str, query: str, body: bytes) -> Served:
+    """A request that needs no earlier answer, named by all it says."""
+    return Served(f"{method} {path}?{query} {body.decode(errors='replace')}")
 
 
 @dataclass
 class Counts:
     requests: int = 0
     connections: int = 0
+    # Every request in the order served.
+    served: list = field(default_factory=list)
 
 
 class _Connection(socketserver.StreamRequestHandler):
@@ -74,7 +85,7 @@ class _Connection(socketserver.StreamRequestHandler):
         body = self.rfile.read(length) if length else b""
         path, _, query = target.decode().partition("?")
         reply = server.route(method.decode(), path, query, body)
-        server.count(requests=1)
+        server.count(served=server.identify(method.decode(), path, query, body))
         if server.delay:
             time.sleep(server.delay)
         self.wfile.write(reply.gzipped if b"gzip" in headers.get(b"accept-encoding", b"")
@@ -93,6 +104,7 @@ class MockServer(socketserver.ThreadingTCPServer):
         super().__init__(("127.0.0.1", 0), _Connection)
         self.delay = delay_ms / 1000
         self.route: Route = lambda method, path, query, body: NOT_FOUND
+        self.identify: Identify = unrelated
         self._counts = Counts()
         self._lock = threading.Lock()
         self._thread = threading.Thread(target=self.serve_forever, daemon=True)
@@ -101,9 +113,11 @@ class MockServer(socketserver.ThreadingTCPServer):
     def root(self) -> str:
         return f"http://127.0.0.1:{self.server_address[1]}"
 
-    def count(self, requests=0, connections=0):
+    def count(self, served: Served | None = None, connections=0):
         with self._lock:
-            self._counts.requests += requests
+            if served:
+                self._counts.requests += 1
+                self._counts.served.append(served)
             self._counts.connections += connections
 
     def take_counts(self) -> Counts:

@@ -7,7 +7,8 @@ import json
 from urllib.parse import parse_qs
 
 from fake_data import USER, hex_id, iso_offset, paragraph, scaled, title
-from http_mock import NOT_FOUND, Reply
+from http_mock import NOT_FOUND, Reply, unrelated
+from schedule import Served
 from service import Service
 
 PAGE = 300
@@ -88,6 +89,39 @@ def _pages(url: str, selector: str, entries: list) -> dict:
     return pages
 
 
+def _collection_name(query: str) -> str:
+    """The operation a collection's address asks for, and the role of a
+    task search: "searchTasks assignee", "getMergeProposals"."""
+    params = parse_qs(query)
+    operation = params.get("ws.op", [""])[0]
+    role = next((r for r in BUG_ROLES if r in params), None) if operation == "searchTasks" \
+        else None
+    return f"{operation} {role}" if role else operation
+
+
+def _identify(revealing_page: dict):
+    """The person needs nothing; a collection's first page needs the person,
+    whose link its query names; a later page needs the first, which gives
+    the count and so every page's ws.start; a bug needs the page of tasks
+    that first named it, `revealing_page` (bug number → that page's name)."""
+
+    def identify(method: str, path: str, query: str, body: bytes) -> Served:
+        bug = path.removeprefix("/devel/bugs/")
+        if bug != path and bug.isdigit():
+            number = int(bug)
+            return Served(f"bug {number}", (revealing_page[number],)
+                          if number in revealing_page else ())
+        if not query:
+            return Served("person") if path == f"/devel/~{USER}" \
+                else unrelated(method, path, query, body)
+        name = _collection_name(query)
+        start = parse_qs(query).get("ws.start", ["0"])[0]
+        return Served(f"{name} from {start}",
+                      ("person",) if start == "0" else (f"{name} from 0",))
+
+    return identify
+
+
 def build(scale: int, root: str) -> Service:
     api = f"{root}/devel"
     person_url = f"{api}/~{USER}"
@@ -99,15 +133,15 @@ def build(scale: int, root: str) -> Service:
                   "assignee": range(bugs // 4, bugs // 4 + bugs // 2)}
     collections = {}
     for role, numbers in bug_ranges.items():
-        collections[("searchTasks", role)] = _pages(
+        collections[f"searchTasks {role}"] = _pages(
             person_url, f"ws.op=searchTasks&{role}=x",
             [_task(100_000 + n, api) for n in numbers])
     for operation in ("getMergeProposals", "getRequestedReviews"):
         offset = 0 if operation == "getMergeProposals" else proposals
-        collections[(operation, None)] = _pages(
+        collections[operation] = _pages(
             person_url, f"ws.op={operation}",
             [_proposal(offset + i, api) for i in range(proposals)])
-    collections[("getRepositories", None)] = _pages(
+    collections["getRepositories"] = _pages(
         f"{api}/+git", "ws.op=getRepositories", [_repository(i, api) for i in range(8)])
 
     single = {f"/devel/bugs/{100_000 + n}": Reply(json.dumps(_bug(100_000 + n, api)))
@@ -121,12 +155,17 @@ def build(scale: int, root: str) -> Service:
             return single[path]
         if not query:
             return person if path == f"/devel/~{USER}" else NOT_FOUND
-        params = parse_qs(query)
-        operation = params.get("ws.op", [""])[0]
-        role = next((r for r in BUG_ROLES if r in params), None) if operation == "searchTasks" \
-            else None
-        start = params.get("ws.start", ["0"])[0]
-        return collections.get((operation, role), {}).get(start, NOT_FOUND)
+        start = parse_qs(query).get("ws.start", ["0"])[0]
+        return collections.get(_collection_name(query), {}).get(start, NOT_FOUND)
 
+    # The earliest page naming each bug: a first page where there is one.
+    revealing_page = {}
+    for role, numbers in bug_ranges.items():
+        for index, n in enumerate(numbers):
+            start = index // PAGE * PAGE
+            known = revealing_page.get(100_000 + n)
+            if known is None or (start == 0 and not known.endswith(" from 0")):
+                revealing_page[100_000 + n] = f"searchTasks {role} from {start}"
     return Service("launchpad", route,
-                   ["launchpad", USER, "--anonymous", "--service-root", root + "/"])
+                   ["launchpad", USER, "--anonymous", "--service-root", root + "/"],
+                   _identify(revealing_page))

@@ -2,6 +2,7 @@
 time and peak resident size from wait4() on its own pid in the meter
 (measured_run.cpp), so that the driver's size never leaks into the figures."""
 
+import hashlib
 import os
 import subprocess
 import tempfile
@@ -18,6 +19,8 @@ class Run:
     peak_rss_kib: int
     exit_status: int
     output_lines: int
+    # Tells whether two runs printed the same report.
+    output_digest: str
     error_text: str
 
 
@@ -37,13 +40,16 @@ def run_plovrin(meter: str, binary: str, arguments: list, home: str,
             exit_status, user, system, peak = text.read().split()
         out.seek(0)
         err.seek(0)
+        output = out.read()
         return Run(wall=wall, cpu=float(user) + float(system), peak_rss_kib=int(peak),
-                   exit_status=int(exit_status), output_lines=out.read().count(b"\n"),
+                   exit_status=int(exit_status), output_lines=output.count(b"\n"),
+                   output_digest=hashlib.sha256(output).hexdigest(),
                    error_text=err.read().decode(errors="replace").strip())
 
 
-def print_failure(run: Run):
-    """The exit status and first line of standard error of a run that failed."""
+def print_failure(run: Run, which: str = ""):
+    """The exit status and first line of standard error of a run that failed,
+    after `which` run it was."""
     if run.exit_status != 0:
         first = run.error_text.splitlines()[0] if run.error_text else ""
-        print(f"    exit status {run.exit_status}: {first}", flush=True)
+        print(f"    {which}exit status {run.exit_status}: {first}", flush=True)

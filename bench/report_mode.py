@@ -44,10 +44,11 @@ def write_config(services: list, directory: str) -> tuple:
 
 def run_report_mode(launch, serving, sources: list, scale: int, delay_ms: float,
                     directory: str):
-    """`launch(arguments, variables)` runs plovrin once; `serving` starts one
-    source's mock; the config is written into `directory`."""
+    """`launch(arguments, variables)` runs plovrin once; `serving(source,
+    scale)` starts one source's mock, `delay_ms` before every answer; the
+    config is written into `directory`."""
     with ExitStack() as stack:
-        started = [stack.enter_context(serving(source, scale, delay_ms)) for source in sources]
+        started = [stack.enter_context(serving(source, scale)) for source in sources]
         services = [service for _, service in started]
         config, variables = write_config(services, directory)
 

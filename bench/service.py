@@ -1,9 +1,9 @@
-"""What a generated service gives the driver: how to answer, and how to run
-plovrin against it."""
+"""What a generated service gives the driver: how to answer, how to run
+plovrin against it, and what each request needed."""
 
 from dataclasses import dataclass
 
-from http_mock import Route
+from http_mock import Identify, Route, unrelated
 
 
 @dataclass
@@ -12,3 +12,4 @@ class Service:
     route: Route
     # The plovrin arguments (sub-command first) that aim it at the mock.
     arguments: list
+    identify: Identify = unrelated
