@@ -26,6 +26,11 @@ Reply fixture_reply(const std::string& name, int status = 200, Pairs headers = {
 
 // Answers /search/issues by step; steps not in the map find nothing.
 void route_searches(MockServer& server, std::map<std::string, Reply> by_step);
+// The handler route_searches installs.
+Handler search_router(std::map<std::string, Reply> by_step);
+
+// The recorded account's search answers by step.
+std::map<std::string, Reply> recorded_searches();
 
 // The recorded answers of tests/data/github for the account "jacquev6", as
 // full_report.txt describes them; `more_searches` answers further steps.
