@@ -24,7 +24,8 @@ TEST(Pace, NothingWaitsBelowTheLimitThenEachStartWaitsForTheOneCountBack) {
       {zero + 3s, zero + 60s},
       // Reserved ahead: the fifth follows the second, not the moment asked.
       {zero + 3s, zero + 61s},
-      // Asked late enough, nothing to wait for.
+      // Asked late enough, nothing to wait for until the count is reached again.
+      {zero + 200s, zero + 200s},
       {zero + 200s, zero + 200s},
       {zero + 200s, zero + 200s},
       {zero + 200s, zero + 260s},

@@ -12,7 +12,7 @@ namespace {
 
 using std::chrono::seconds;
 
-Headers headers_of(const std::vector<std::pair<std::string, std::string>>& items) {
+Headers limit_headers(const std::vector<std::pair<std::string, std::string>>& items) {
   Headers headers;
   for (const auto& [name, value] : items) {
     headers.add(name, value);
@@ -21,13 +21,13 @@ Headers headers_of(const std::vector<std::pair<std::string, std::string>>& items
 }
 
 // 2026-12-18 14:04:10 UTC.
-const WallClock::time_point NOW =
+const WallClock::time_point AFTERNOON =
     std::chrono::sys_days(std::chrono::year(2026) / std::chrono::December / 18) +
     std::chrono::hours(14) + std::chrono::minutes(4) + seconds(10);
-const long long NOW_EPOCH = std::chrono::floor<seconds>(NOW.time_since_epoch()).count();
+const long long AFTERNOON_EPOCH = std::chrono::floor<seconds>(AFTERNOON.time_since_epoch()).count();
 
 TEST(RateLimit, UsedUpWhenNothingRemainsAndTheResetIsGiven) {
-  const std::string reset = std::to_string(NOW_EPOCH + 50);
+  const std::string reset = std::to_string(AFTERNOON_EPOCH + 50);
   const struct {
     const char* what;
     std::vector<std::pair<std::string, std::string>> headers;
@@ -55,17 +55,19 @@ TEST(RateLimit, UsedUpWhenNothingRemainsAndTheResetIsGiven) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto limit = used_up_limit(headers_of(c.headers));
+    const auto limit = used_up_limit(limit_headers(c.headers));
     ASSERT_EQ(limit.has_value(), c.name.has_value());
     if (limit) {
       EXPECT_EQ(limit->name, *c.name);
-      EXPECT_EQ(limit->reset, WallClock::time_point(seconds(NOW_EPOCH + 50)));
+      EXPECT_EQ(limit->reset, WallClock::time_point(seconds(AFTERNOON_EPOCH + 50)));
     }
   }
 }
 
 TEST(RateLimit, RefusalNamesTheLimitTheHostAndTheResetInUtc) {
-  const auto at = [](seconds after) { return WallClock::time_point(seconds(NOW_EPOCH) + after); };
+  const auto at = [](seconds after) {
+    return WallClock::time_point(seconds(AFTERNOON_EPOCH) + after);
+  };
   const struct {
     UsedUpLimit limit;
     std::string message;
@@ -82,7 +84,7 @@ TEST(RateLimit, RefusalNamesTheLimitTheHostAndTheResetInUtc) {
       {{"a b\n", at(seconds(50))}, "the rate limit of api.github.com is used up until 14:05 UTC"},
   };
   for (const auto& c : cases) {
-    const RateLimited failure("api.github.com", c.limit, NOW);
+    const RateLimited failure("api.github.com", c.limit, AFTERNOON);
     EXPECT_EQ(failure.kind(), "RateLimited");
     EXPECT_EQ(std::string(failure.what()), c.message);
   }

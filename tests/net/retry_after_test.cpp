@@ -11,7 +11,7 @@ namespace {
 using std::chrono::seconds;
 
 // 1994-11-06 08:49:37 UTC, the date every HTTP example uses.
-const WallClock::time_point EXAMPLE =
+const WallClock::time_point HTTP_EXAMPLE_DATE =
     std::chrono::sys_days(std::chrono::year(1994) / std::chrono::November / 6) +
     std::chrono::hours(8) + std::chrono::minutes(49) + seconds(37);
 
@@ -45,15 +45,17 @@ TEST(RetryAfter, ReadsSecondsAndEveryHttpDateForm) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
-    EXPECT_EQ(retry_after_wait(c.value, EXAMPLE), c.wait);
+    EXPECT_EQ(retry_after_wait(c.value, HTTP_EXAMPLE_DATE), c.wait);
   }
 }
 
 TEST(RetryAfter, TwoDigitYearIsTheLatestNotFiftyYearsAhead) {
   const WallClock::time_point now =
       std::chrono::sys_days(std::chrono::year(2026) / std::chrono::December / 18);
-  // 2076 would be more than 50 years ahead, so "76" is 1976: long past.
-  EXPECT_EQ(retry_after_wait("Friday, 18-Dec-76 00:00:00 GMT", now), seconds(0));
+  // 2077 would be more than 50 years ahead, so "77" is 1977: long past;
+  // 2076 is 50 years ahead exactly, not more.
+  EXPECT_EQ(retry_after_wait("Saturday, 18-Dec-77 00:00:00 GMT", now), seconds(0));
+  EXPECT_EQ(retry_after_wait("Friday, 18-Dec-76 00:00:00 GMT", now), seconds(1'577'923'200));
   EXPECT_EQ(retry_after_wait("Friday, 18-Dec-26 00:00:10 GMT", now), seconds(10));
 }
 

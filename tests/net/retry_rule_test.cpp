@@ -14,9 +14,9 @@ namespace {
 using namespace std::chrono_literals;
 using std::chrono::milliseconds;
 
-const WallClock::time_point NOW = WallClock::time_point(1'800'000'000s);
+const WallClock::time_point ANSWERED_AT = WallClock::time_point(1'800'000'000s);
 
-Headers headers_of(const std::vector<std::pair<std::string, std::string>>& items) {
+Headers answer_headers(const std::vector<std::pair<std::string, std::string>>& items) {
   Headers headers;
   for (const auto& [name, value] : items) {
     headers.add(name, value);
@@ -26,7 +26,7 @@ Headers headers_of(const std::vector<std::pair<std::string, std::string>>& items
 
 std::vector<std::pair<std::string, std::string>> used_up_for(std::chrono::seconds wait) {
   return {{"x-ratelimit-remaining", "0"},
-          {"x-ratelimit-reset", std::to_string((NOW + wait).time_since_epoch() / 1s)}};
+          {"x-ratelimit-reset", std::to_string((ANSWERED_AT + wait).time_since_epoch() / 1s)}};
 }
 
 TEST(RetryRule, WaitsOnlyForRefusalsThatAskAndWhenTheWaitFits) {
@@ -51,13 +51,14 @@ TEST(RetryRule, WaitsOnlyForRefusalsThatAskAndWhenTheWaitFits) {
       {"403 with the limit used up", 403, used_up_for(30s), 0, 120s, 31s},
       {"429 with the limit used up", 429, used_up_for(30s), 1, 120s, 31s},
       {"the limit used up once more", 403, used_up_for(30s), 2, 120s, std::nullopt},
-      {"a reset already past", 403, used_up_for(-30s), 0, 120s, 1s},
+      {"a reset already past", 403, used_up_for(-30s), 0, 120s, 0s},
       {"404 with the limit used up", 404, used_up_for(30s), 0, 120s, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(retry_wait(c.status, headers_of(c.headers), c.retries_done, NOW, c.left, "h"),
-              c.wait);
+    EXPECT_EQ(
+        retry_wait(c.status, answer_headers(c.headers), c.retries_done, ANSWERED_AT, c.left, "h"),
+        c.wait);
   }
 }
 
@@ -65,7 +66,8 @@ TEST(RetryRule, LimitUsedUpBeyondTheTimeLeftFailsAtOnce) {
   for (const long status : {403L, 429L}) {
     SCOPED_TRACE(status);
     try {
-      retry_wait(status, headers_of(used_up_for(3600s)), 0, NOW, 120s, "api.github.com");
+      retry_wait(
+          status, answer_headers(used_up_for(3600s)), 0, ANSWERED_AT, 120s, "api.github.com");
       ADD_FAILURE() << "no failure raised";
     } catch (const RateLimited& failure) {
       EXPECT_EQ(std::string(failure.what()),

@@ -76,6 +76,19 @@ void route_recorded_account(MockServer& server, std::map<std::string, Reply> mor
             fixture_reply("repo_commits_null_author.json"));
 }
 
+std::vector<std::string> github_args(const MockServer& server, std::vector<std::string> extra) {
+  std::vector<std::string> args = {"github",
+                                   "jacquev6",
+                                   "--since",
+                                   "2020-03-10",
+                                   "--until",
+                                   "2020-03-23",
+                                   "--api-url",
+                                   server.url() + "/"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return args;
+}
+
 void route_event_pages(MockServer& server,
                        const std::string& path,
                        std::vector<nlohmann::json> pages) {

@@ -36,6 +36,10 @@ std::map<std::string, Reply> recorded_searches();
 // full_report.txt describes them; `more_searches` answers further steps.
 void route_recorded_account(MockServer& server, std::map<std::string, Reply> more_searches = {});
 
+// The arguments of a report of the recorded account's period from the mock,
+// then `extra`.
+std::vector<std::string> github_args(const MockServer& server, std::vector<std::string> extra = {});
+
 // Answers the event stream at `path` with `pages`, the first for page 1
 // (or no page asked for); pages past them hold no event.
 void route_event_pages(MockServer& server,

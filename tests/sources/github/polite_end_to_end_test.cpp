@@ -19,20 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::vector<std::string> github_args(const MockServer& server) {
-  return {"github",
-          "jacquev6",
-          "--since",
-          "2020-03-10",
-          "--until",
-          "2020-03-23",
-          "--api-url",
-          server.url() + "/",
-          "--token",
-          "t"};
-}
-
-std::vector<RecordedRequest> searches_of(const MockServer& server) {
+std::vector<RecordedRequest> search_requests(const MockServer& server) {
   std::vector<RecordedRequest> searches;
   for (const RecordedRequest& request : server.requests()) {
     if (request.path == "/search/issues") {
@@ -59,12 +46,12 @@ TEST(GitHubPoliteEndToEnd, SearchAskedToWaitASecondIsSentAgainAndTheReportIsComp
         return recorded(request);
       });
 
-  const RunResult run = run_plovrin(github_args(server));
+  const RunResult run = run_plovrin(github_args(server, {"--token", "t"}));
 
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, read_test_data("github/full_report.txt"));
-  const auto searches = searches_of(server);
+  const auto searches = search_requests(server);
   ASSERT_GE(searches.size(), 2U);
   EXPECT_EQ(searches[0].target, searches[1].target);
 }
@@ -91,11 +78,11 @@ TEST(GitHubPoliteEndToEnd, SearchesNeverOverlap) {
         return recorded(request);
       });
 
-  const RunResult run = run_plovrin(github_args(server));
+  const RunResult run = run_plovrin(github_args(server, {"--token", "t"}));
 
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, read_test_data("github/full_report.txt"));
-  EXPECT_GE(searches_of(server).size(), 5U);
+  EXPECT_GE(search_requests(server).size(), 5U);
   EXPECT_EQ(in_flight->most.load(), 1);
 }
 
@@ -114,7 +101,7 @@ TEST(GitHubPoliteEndToEnd, LimitUsedUpUntilAFarResetIsAWarningWithoutWaiting) {
   route_recorded_account(server, more);
 
   const auto started = std::chrono::steady_clock::now();
-  const RunResult run = run_plovrin(github_args(server));
+  const RunResult run = run_plovrin(github_args(server, {"--token", "t"}));
   const auto took = std::chrono::steady_clock::now() - started;
 
   EXPECT_EQ(run.exit_code, 0) << run.err;
@@ -125,7 +112,7 @@ TEST(GitHubPoliteEndToEnd, LimitUsedUpUntilAFarResetIsAWarningWithoutWaiting) {
                   std::to_string(server.port()) +
                   " is used up until ([0-9]{4}-[0-9]{2}-[0-9]{2} )?[0-9]{2}:[0-9]{2} UTC\n"));
   // Refused once, never sent again, and nothing waited for the reset.
-  const auto searches = searches_of(server);
+  const auto searches = search_requests(server);
   EXPECT_EQ(std::count_if(searches.begin(),
                           searches.end(),
                           [](const RecordedRequest& request) {
