@@ -1,5 +1,6 @@
 #include <net/curl_transport_kind.hpp>
 #include <net/deadline.hpp>
+#include <net/host_rules.hpp>
 #include <net/http_client.hpp>
 #include <net/request_observer.hpp>
 #include <net/url.hpp>
@@ -225,6 +226,49 @@ struct HttpClient::Impl {
     }
   }
 
+  // Waits until the host's rules let the request start, but never past the deadline.
+  void wait_turn(HostRules& host, const Request& request) const {
+    // How often to ask again while a request that must not overlap is under
+    // way on another thread.
+    constexpr std::chrono::milliseconds poll{10};
+    for (;;) {
+      const auto now = options.steady_clock();
+      const auto start = host.before(options.polite, request, now);
+      const auto wait = start ? std::chrono::ceil<std::chrono::milliseconds>(*start - now) : poll;
+      if (wait.count() > 0) {
+        options.sleep(bounded(wait));
+      }
+      if (start) {
+        return;
+      }
+      if (deadline != nullptr && deadline->passed()) {
+        out_of_time(false);
+      }
+    }
+  }
+
+  // One sending of the request, and the answer whatever its status.
+  Response perform(const Request& request, const std::string& url, const Slist& headers) {
+    if (deadline != nullptr && deadline->passed()) {
+      out_of_time(false);
+    }
+    response = Response{};
+    header_lines.clear();
+    too_large = false;
+    configure(request, url, headers);
+    const CURLcode code = curl_easy_perform(curl.get());
+    notify_request_sent();
+    if (code != CURLE_OK) {
+      response = Response{};
+      fail(code);
+    }
+    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &response.status);
+    for (auto& [name, value] : header_lines) {
+      response.headers.add(std::move(name), std::move(value));
+    }
+    return std::exchange(response, Response{});
+  }
+
   [[noreturn]] void fail(CURLcode code) const {
     // Both the announced length and the decoded body are held against the cap.
     if (too_large || code == CURLE_FILESIZE_EXCEEDED) {
@@ -274,25 +318,29 @@ Response HttpClient::send(const Request& request) {
     append_header(headers, name, value);
   }
   const std::string url = impl_->url_for(request);
+  const HttpOptions& options = impl_->options;
+  HostRules& host = rules_of_host(url);
   impl_->deadline = current_deadline();
-  if (impl_->deadline != nullptr && impl_->deadline->passed()) {
-    impl_->out_of_time(false);
+  for (int retries = 0;; ++retries) {
+    impl_->wait_turn(host, request);
+    Response response;
+    try {
+      response = impl_->perform(request, url, headers);
+    } catch (...) {
+      host.after(options.polite, request, nullptr, retries, options.wall_clock(), {});
+      throw;
+    }
+    const auto wait = host.after(options.polite,
+                                 request,
+                                 &response,
+                                 retries,
+                                 options.wall_clock(),
+                                 impl_->bounded(options.total_timeout));
+    if (!wait) {
+      return response;
+    }
+    options.sleep(*wait);
   }
-  impl_->response = Response{};
-  impl_->header_lines.clear();
-  impl_->too_large = false;
-  impl_->configure(request, url, headers);
-  const CURLcode code = curl_easy_perform(impl_->curl.get());
-  notify_request_sent();
-  if (code != CURLE_OK) {
-    impl_->response = Response{};
-    impl_->fail(code);
-  }
-  curl_easy_getinfo(impl_->curl.get(), CURLINFO_RESPONSE_CODE, &impl_->response.status);
-  for (auto& [name, value] : impl_->header_lines) {
-    impl_->response.headers.add(std::move(name), std::move(value));
-  }
-  return std::exchange(impl_->response, Response{});
 }
 
 Response HttpClient::get(std::string_view target, const Query& query) {

@@ -1,15 +1,20 @@
 #pragma once
 
+#include <net/deadline.hpp>
 #include <net/errors.hpp>
 #include <net/headers.hpp>
+#include <net/polite_rules.hpp>
+#include <net/retry_after.hpp>
 // Callers build their targets and queries with the address helpers.
 #include <net/url.hpp>
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace plovrin::net {
 
@@ -33,6 +38,15 @@ struct HttpOptions {
   // ends as ReadTimeout (or ConnectTimeout before it was sent).
   std::chrono::milliseconds total_timeout{120'000};
   std::size_t max_body = std::size_t{64} * 1024 * 1024; // larger bodies fail with ResponseTooLarge
+
+  // What the service asks of its requests to the host (see HostRules), and
+  // the clocks and the wait those rules and the answers' waits are kept with.
+  PoliteRules polite{};
+  SteadyClock steady_clock = std::chrono::steady_clock::now;
+  std::function<WallClock::time_point()> wall_clock = WallClock::now;
+  std::function<void(std::chrono::milliseconds)> sleep = [](std::chrono::milliseconds wait) {
+    std::this_thread::sleep_for(wait);
+  };
 };
 
 // One request. `target` is a path appended to the base address, or, when it
@@ -59,7 +73,10 @@ public:
   HttpClient& operator=(HttpClient&&) noexcept;
 
   // Sends the request and returns whatever status came back; raises
-  // TransportError or InvalidRequest.
+  // TransportError or InvalidRequest. The host's rules may make it wait
+  // before sending, and an answer that asks to wait may make it send again
+  // (see HostRules); a rate limit used up for longer than the request may
+  // take raises RateLimited.
   Response send(const Request& request);
 
   // GET of `target` with `query`; a status outside 200-299 raises HttpStatusError.

@@ -392,11 +392,12 @@ TEST(HttpClient, StatusLineGivesReasonAndStartsFreshHeaders) {
     std::optional<std::string> retry_after;
   };
   const std::vector<Case> cases{
+      // A wait longer than a request may take: the answer stands, not retried.
       {"HTTP/1.1 100 Continue\r\nRetry-After: 1\r\n\r\n"
-       "HTTP/1.1 503 Service Unavailable\r\nretry-after: 9\r\nContent-Length: 0\r\n\r\n",
+       "HTTP/1.1 503 Service Unavailable\r\nretry-after: 9999\r\nContent-Length: 0\r\n\r\n",
        503,
        "Service Unavailable",
-       "9"},
+       "9999"},
       {"HTTP/1.1 404\r\nContent-Length: 0\r\n\r\n", 404, "", std::nullopt},
       {"HTTP/1.1 429 Too\x1b[31mMany\r\nRetry-After: 1,\r\n 2\r\nContent-Length: 0\r\n\r\n",
        429,

@@ -1,5 +1,6 @@
 #include <net/json.hpp>
 #include <sources/github/client.hpp>
+#include <sources/github/polite_rules.hpp>
 #include <sources/source.hpp>
 #include <sources/toolkit/fields.hpp>
 #include <sources/toolkit/token.hpp>
@@ -80,6 +81,7 @@ std::string graphql_address(std::string_view root) {
 net::HttpOptions client_options(const std::string& root, const std::optional<std::string>& token) {
   net::HttpOptions options;
   options.base_url = root;
+  options.polite = polite_rules();
   options.default_headers = {
       {"Accept", "application/vnd.github+json"},
       {"X-GitHub-Api-Version", "2022-11-28"},

@@ -1,12 +1,15 @@
 #include <model/failure.hpp>
 #include <net/json.hpp>
 #include <sources/gitlab/client.hpp>
+#include <sources/gitlab/polite_rules.hpp>
+#include <sources/gitlab/project_warning.hpp>
 #include <sources/toolkit/fields.hpp>
 #include <sources/toolkit/token.hpp>
 #include <util/text.hpp>
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace plovrin::sources::gitlab {
 
@@ -35,6 +38,7 @@ net::HttpOptions client_options(const std::string& base_url,
   net::HttpOptions options;
   options.base_url = base_url + "/api/v4";
   options.default_headers = {{"Accept", "application/json"}};
+  options.polite = polite_rules();
   if (token) {
     require_sendable_token(token->value, "GitLab");
     options.default_headers.emplace_back("PRIVATE-TOKEN", token->value);
@@ -91,8 +95,11 @@ const json& Client::project(const json& project_id) {
   try {
     project = picked_members(net::parse_json(get("/projects/" + net::encode_path_segment(id)).body),
                              {"path_with_namespace", "web_url"});
-  } catch (const Failure&) {
+  } catch (const Failure& failure) {
     project = json::object();
+    if (auto warning = project_warning(id, failure)) {
+      project_warnings_.push_back(std::move(*warning));
+    }
   }
   return projects_.emplace(id, std::move(project)).first->second;
 }

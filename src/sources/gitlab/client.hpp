@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plovrin::sources::gitlab {
@@ -51,14 +52,20 @@ public:
   // The project with that id, asked for once per run, holding only what
   // entries read of it: `path_with_namespace` and `web_url`. A project that
   // cannot be read only costs its path and links, so it reads as an empty
-  // object.
+  // object; when asking later might have read it, a warning says so (see
+  // project_warning).
   const nlohmann::json& project(const nlohmann::json& project_id);
+
+  // The warnings of the project look-ups that failed so far, once each;
+  // they are handed over only once.
+  std::vector<std::string> take_project_warnings() { return std::exchange(project_warnings_, {}); }
 
 private:
   TokenCheck checked_;
   net::HttpClient http_;
   // Keyed by the id as it goes into the request path.
   std::map<std::string, nlohmann::json> projects_;
+  std::vector<std::string> project_warnings_;
 };
 
 // The web address of the target under its project's; empty when the target

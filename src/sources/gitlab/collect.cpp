@@ -208,6 +208,9 @@ Findings GitLabSource::collect(const std::vector<std::string>& users,
     chosen.fill("closed", std::move(acted.closed));
   }
 
+  for (std::string& warning : client_.take_project_warnings()) {
+    guard.add_warning(std::move(warning));
+  }
   for (std::string& note : cut_short) {
     guard.add_warning(std::move(note));
   }

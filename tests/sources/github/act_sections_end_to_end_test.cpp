@@ -28,16 +28,7 @@ const std::vector<std::string> DEFAULT_TITLES = {"Pull requests authored",
                                                  "Commits pushed"};
 
 RunResult run_sample(const MockServer& server, const std::vector<std::string>& extra) {
-  std::vector<std::string> args = {"github",
-                                   "jacquev6",
-                                   "--since",
-                                   "2020-03-10",
-                                   "--until",
-                                   "2020-03-23",
-                                   "--api-url",
-                                   server.url() + "/"};
-  args.insert(args.end(), extra.begin(), extra.end());
-  return run_plovrin(args);
+  return run_plovrin(github_args(server, extra));
 }
 
 // Each request as "METHOD path", a search's as its query.

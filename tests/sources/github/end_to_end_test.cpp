@@ -31,20 +31,6 @@ std::string missing_token(const MockServer& server) {
 }
 const std::string WARNINGS_HEADING = "Warnings (partial data — some queries failed):";
 
-std::vector<std::string> github_args(const MockServer& server,
-                                     std::vector<std::string> extra = {}) {
-  std::vector<std::string> args = {"github",
-                                   "jacquev6",
-                                   "--since",
-                                   "2020-03-10",
-                                   "--until",
-                                   "2020-03-23",
-                                   "--api-url",
-                                   server.url() + "/"};
-  args.insert(args.end(), extra.begin(), extra.end());
-  return args;
-}
-
 // The headers the program sets itself carry the fixed values; Authorization
 // only when there is a token. (The mock server sorts the headers it receives,
 // so their order is checked where the client is set up.)

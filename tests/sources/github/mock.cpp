@@ -47,26 +47,46 @@ Reply fixture_reply(const std::string& name, int status, Pairs headers) {
   return reply;
 }
 
+Handler search_router(std::map<std::string, Reply> by_step) {
+  return [by_step = std::move(by_step)](const RecordedRequest& request) {
+    const auto found = by_step.find(search_step(request.param("q").value_or("")));
+    return found != by_step.end() ? found->second : hits_reply(nlohmann::json::array());
+  };
+}
+
 void route_searches(MockServer& server, std::map<std::string, Reply> by_step) {
-  server.on(
-      "GET", "/search/issues", [by_step = std::move(by_step)](const RecordedRequest& request) {
-        const auto found = by_step.find(search_step(request.param("q").value_or("")));
-        return found != by_step.end() ? found->second : hits_reply(nlohmann::json::array());
-      });
+  server.on("GET", "/search/issues", search_router(std::move(by_step)));
+}
+
+std::map<std::string, Reply> recorded_searches() {
+  return {{"authored", fixture_reply("search_issues_prs_open_draft_and_merged.json")},
+          {"reviewed", fixture_reply("search_issues_prs_closed.json")},
+          {"reported", fixture_reply("search_issues_plain_issues.json")},
+          {"commented", fixture_reply("search_issues_issues_closed.json")},
+          {"assigned", fixture_reply("search_issues_plain_issues.json")}};
 }
 
 void route_recorded_account(MockServer& server, std::map<std::string, Reply> more_searches) {
-  more_searches.insert({{"authored", fixture_reply("search_issues_prs_open_draft_and_merged.json")},
-                        {"reviewed", fixture_reply("search_issues_prs_closed.json")},
-                        {"reported", fixture_reply("search_issues_plain_issues.json")},
-                        {"commented", fixture_reply("search_issues_issues_closed.json")},
-                        {"assigned", fixture_reply("search_issues_plain_issues.json")}});
+  more_searches.merge(recorded_searches());
   route_searches(server, std::move(more_searches));
   server.on("GET", "/users/jacquev6/repos", fixture_reply("users_repos.json"));
   server.on("GET", "/repos/jacquev6/DrawTurksHead/commits", fixture_reply("repo_commits.json"));
   server.on("GET",
             "/repos/jacquev6/vincent-jacques.net/commits",
             fixture_reply("repo_commits_null_author.json"));
+}
+
+std::vector<std::string> github_args(const MockServer& server, std::vector<std::string> extra) {
+  std::vector<std::string> args = {"github",
+                                   "jacquev6",
+                                   "--since",
+                                   "2020-03-10",
+                                   "--until",
+                                   "2020-03-23",
+                                   "--api-url",
+                                   server.url() + "/"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return args;
 }
 
 void route_event_pages(MockServer& server,

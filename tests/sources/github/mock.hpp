@@ -26,10 +26,19 @@ Reply fixture_reply(const std::string& name, int status = 200, Pairs headers = {
 
 // Answers /search/issues by step; steps not in the map find nothing.
 void route_searches(MockServer& server, std::map<std::string, Reply> by_step);
+// The handler route_searches installs.
+Handler search_router(std::map<std::string, Reply> by_step);
+
+// The recorded account's search answers by step.
+std::map<std::string, Reply> recorded_searches();
 
 // The recorded answers of tests/data/github for the account "jacquev6", as
 // full_report.txt describes them; `more_searches` answers further steps.
 void route_recorded_account(MockServer& server, std::map<std::string, Reply> more_searches = {});
+
+// The arguments of a report of the recorded account's period from the mock,
+// then `extra`.
+std::vector<std::string> github_args(const MockServer& server, std::vector<std::string> extra = {});
 
 // Answers the event stream at `path` with `pages`, the first for page 1
 // (or no page asked for); pages past them hold no event.

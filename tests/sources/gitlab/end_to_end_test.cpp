@@ -334,7 +334,8 @@ TEST(GitLabEndToEnd, FailedQueriesBecomeWarningsAfterTheTokenLine) {
             Reply{429,
                   sample("error_429_throttled.from-source.txt"),
                   "text/plain",
-                  {{"Retry-After", "60"}}});
+                  // Longer than the account may take: not waited for.
+                  {{"Retry-After", "3600"}}});
   server.on("GET", "/api/v4/issues", [](const RecordedRequest& request) {
     if (request.param("author_id")) {
       return Reply{200, "<html>maintenance</html>", "text/html"};
