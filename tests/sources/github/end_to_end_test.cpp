@@ -60,7 +60,9 @@ TEST(GitHubEndToEnd, RecordedAccountGivesTheFullReportOverOneConnection) {
   MockServer server;
   route_recorded_account(server);
 
-  const RunResult run = run_plovrin(github_args(server, {"--token", "ghp_test"}));
+  // One request at a time: they arrive in the order they are made, over one connection.
+  const RunResult run =
+      run_plovrin(github_args(server, {"--token", "ghp_test", "--max-requests", "1"}));
 
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err, "");

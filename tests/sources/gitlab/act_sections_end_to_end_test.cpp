@@ -152,7 +152,9 @@ TEST(GitLabActSections, AllSectionsFromOneEventListingWithTitlesReadOnce) {
   MockServer server;
   serve_acts_week(server, "Crash on start");
 
-  const RunResult result = run_with_token(server, {"--sections", "comments,merged,closed"});
+  // One request at a time, so that they arrive in the order they are made.
+  const RunResult result =
+      run_with_token(server, {"--sections", "comments,merged,closed", "--max-requests", "1"});
 
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.err, "");
