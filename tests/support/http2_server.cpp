@@ -1,11 +1,10 @@
 #include <process/process.hpp>
 #include <support/http2_server.hpp>
+#include <support/server_process.hpp>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,30 +48,6 @@ bool accepts(int port) {
   return connected;
 }
 
-pid_t spawn(const std::vector<std::string>& args, const fs::path& log) {
-  std::vector<char*> argv;
-  for (const std::string& arg : args) {
-    argv.push_back(const_cast<char*>(arg.c_str()));
-  }
-  argv.push_back(nullptr);
-  const std::string log_path = log.string();
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    throw std::runtime_error("fork failed");
-  }
-  if (pid == 0) {
-    const int out = ::open(log_path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (out >= 0) {
-      ::dup2(out, STDOUT_FILENO);
-      ::dup2(out, STDERR_FILENO);
-    }
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  return pid;
-}
-
 } // namespace
 
 std::unique_ptr<Http2Server> Http2Server::start(const std::map<std::string, std::string>& files,
@@ -113,14 +88,16 @@ std::unique_ptr<Http2Server> Http2Server::start(const std::map<std::string, std:
     server->folder_.write("htdocs/" + name, content);
   }
   server->port_ = free_port();
-  server->pid_ = spawn({NGHTTPD,
-                        "--verbose",
-                        "--address=127.0.0.1",
-                        "--htdocs=" + (folder / "htdocs").string(),
-                        std::to_string(server->port_),
-                        (folder / "key.pem").string(),
-                        (folder / "cert.pem").string()},
-                       folder / "frames.log");
+  server->pid_ = spawn_server({NGHTTPD,
+                               "--verbose",
+                               "--address=127.0.0.1",
+                               "--htdocs=" + (folder / "htdocs").string(),
+                               std::to_string(server->port_),
+                               (folder / "key.pem").string(),
+                               (folder / "cert.pem").string()},
+                              std::nullopt,
+                              folder / "frames.log",
+                              SIGTERM);
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!accepts(server->port_)) {
     int status = 0;

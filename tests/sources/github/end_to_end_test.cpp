@@ -466,7 +466,9 @@ std::vector<std::string> asked(const MockServer& server) {
 TEST(GitHubEndToEnd, ChosenSectionsAloneAreReportedAndQueried) {
   MockServer full_server;
   route_recorded_account(full_server);
-  const RunResult full = run_plovrin(github_args(full_server, {"--token", "t"}));
+  // One request at a time, so that they arrive in the order they are made.
+  const RunResult full =
+      run_plovrin(github_args(full_server, {"--token", "t", "--max-requests", "1"}));
   ASSERT_EQ(full.exit_code, 0) << full.err;
   const std::vector<std::string> every_request = asked(full_server);
 
@@ -524,7 +526,7 @@ TEST(GitHubEndToEnd, ChosenSectionsAloneAreReportedAndQueried) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
     MockServer server;
     route_recorded_account(server);
-    std::vector<std::string> extra{"--token", "t"};
+    std::vector<std::string> extra{"--token", "t", "--max-requests", "1"};
     extra.insert(extra.end(), c.args.begin(), c.args.end());
     const RunResult run = run_plovrin(github_args(server, extra));
     EXPECT_EQ(run.exit_code, 0) << run.err;
