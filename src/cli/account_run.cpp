@@ -63,6 +63,8 @@ AccountOutcome run_account(const sources::Account& account,
   // sign-in, which has a bound of its own.
   const net::Deadline deadline(account.timeout.value_or(sources::DEFAULT_TIMEOUT), clock);
   const net::ScopedDeadline bounded(deadline);
+  const net::ScopedRequestLimit limited(
+      static_cast<std::size_t>(account.max_requests.value_or(sources::DEFAULT_MAX_REQUESTS)));
   AccountOutcome outcome = collected(*source, account, window);
   if (deadline.passed()) {
     return failed(account,

@@ -3,6 +3,7 @@
 #include <model/activity.hpp>
 #include <model/window.hpp>
 #include <net/deadline.hpp>
+#include <net/request_limit.hpp>
 #include <sources/account.hpp>
 
 #include <iosfwd>

@@ -2,6 +2,7 @@
 #include <cli/args.hpp>
 #include <cli/completion/completion_script.hpp>
 #include <cli/format_option.hpp>
+#include <cli/max_requests_option.hpp>
 #include <cli/option_names.hpp>
 #include <cli/report_request.hpp>
 #include <cli/sections_option.hpp>
@@ -38,6 +39,7 @@ struct Options {
   EntryFilter filter;
   std::optional<TimeZone> zone;
   std::optional<std::chrono::seconds> timeout;
+  std::optional<int> max_requests;
   // The settings of each service, in list order; the options bind to them,
   // so they are made once, before any option is declared.
   std::vector<sources::Settings> settings;
@@ -146,6 +148,7 @@ void add_service(CLI::App& app,
   add_filter_options(*command, options.filter);
   add_zone_option(*command, options.zone, options.value_problem);
   add_timeout_option(*command, options.timeout, "Default: 300.");
+  add_max_requests_option(*command, options.max_requests, "Default: 4.");
   OptionBinder binder(*command, options);
   service.visit(settings, binder);
 }
@@ -392,7 +395,8 @@ ParseOutcome parse_args(int argc,
                                sources::SectionChoice(options.sections),
                                options.filter,
                                options.zone,
-                               options.timeout},
+                               options.timeout,
+                               options.max_requests},
               options.period,
               format.value_or(report::OutputFormat::text)},
       std::nullopt,

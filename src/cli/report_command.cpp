@@ -63,6 +63,9 @@ void take_command_line_choices(sources::Account& account, const ReportRequest& r
   if (request.timeout) {
     account.timeout = request.timeout;
   }
+  if (request.max_requests) {
+    account.max_requests = request.max_requests;
+  }
 }
 
 // Status lines redrawn in place need a terminal that takes cursor movement.

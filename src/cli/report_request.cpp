@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 #include <cli/format_option.hpp>
+#include <cli/max_requests_option.hpp>
 #include <cli/report_request.hpp>
 #include <cli/timeout_option.hpp>
 #include <sources/value_names.hpp>
@@ -36,6 +37,8 @@ void add_report_command(CLI::App& app, ReportRequest& request) {
       ->type_name(sources::PERIOD_VALUE);
   add_format_option(*command, request.format, "Default: the config's format, else text.");
   add_timeout_option(*command, request.timeout, "Default: the account's timeout, else 300.");
+  add_max_requests_option(
+      *command, request.max_requests, "Default: the account's max-requests, else 4.");
   command->add_flag("--quiet,-q", request.quiet, "No progress lines on a terminal.");
 }
 

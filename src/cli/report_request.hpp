@@ -28,6 +28,7 @@ struct ReportRequest {
   EntryFilter filter;
   std::optional<TimeZone> zone;                // for every account; nothing: each account's own
   std::optional<std::chrono::seconds> timeout; // likewise
+  std::optional<int> max_requests;             // likewise
   bool quiet = false;
 };
 

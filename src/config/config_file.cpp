@@ -78,6 +78,9 @@ public:
       if (!table->contains("timeout")) {
         account.timeout = config.timeout;
       }
+      if (!table->contains("max-requests")) {
+        account.max_requests = config.max_requests;
+      }
     }
     return config;
   }
@@ -131,6 +134,8 @@ private:
         config.filter.exclude = patterns(value, "exclude");
       } else if (key.str() == "timeout") {
         config.timeout = timeout(value);
+      } else if (key.str() == "max-requests") {
+        config.max_requests = max_requests(value);
       } else {
         const std::string name = "defaults." + std::string(key.str());
         fail(key.source(),
@@ -142,7 +147,8 @@ private:
                                      "defaults.timezone",
                                      "defaults.include",
                                      "defaults.exclude",
-                                     "defaults.timeout"}));
+                                     "defaults.timeout",
+                                     "defaults.max-requests"}));
       }
     }
   }
@@ -196,6 +202,17 @@ private:
                std::to_string(sources::MAX_TIMEOUT.count()));
     }
     return std::chrono::seconds(*seconds);
+  }
+
+  // `max-requests = 4`: requests in flight to one server at once.
+  int max_requests(const toml::node& node) const {
+    const auto count = node.value<std::int64_t>();
+    if (!node.is_integer() || *count < 1 || *count > sources::MAX_REQUESTS_LIMIT) {
+      fail(node.source(),
+           "max-requests must be a whole number from 1 to " +
+               std::to_string(sources::MAX_REQUESTS_LIMIT));
+    }
+    return static_cast<int>(*count);
   }
 
   // `include = ["debian/*", "*-team/*"]`, or one pattern alone; no pattern
@@ -280,6 +297,10 @@ private:
         configured.account.timeout = timeout(node);
         continue;
       }
+      if (name == "max-requests") {
+        configured.account.max_requests = max_requests(node);
+        continue;
+      }
       if (name == "include" || name == "exclude") {
         (name == "include" ? configured.account.filter.include
                            : configured.account.filter.exclude) = patterns(node, name);
@@ -305,7 +326,7 @@ private:
   // Every key an account of `service` takes.
   static std::vector<std::string> account_keys(const sources::Service& service) {
     std::vector<std::string> keys{
-        "type", "user", "name", "sections", "timezone", "include", "exclude"};
+        "type", "user", "name", "sections", "timezone", "include", "exclude", "max-requests"};
     if (service.takes_token()) {
       keys.insert(keys.end(), {"token-env", "token-command"});
     }

@@ -39,6 +39,7 @@ struct Config {
   std::optional<TimeZone> zone;
   EntryFilter filter;
   std::optional<std::chrono::seconds> timeout; // [defaults] timeout, likewise
+  std::optional<int> max_requests;             // [defaults] max-requests, likewise
   std::vector<ConfiguredAccount> accounts;
 };
 

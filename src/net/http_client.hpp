@@ -10,11 +10,14 @@
 
 #include <chrono>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace plovrin::net {
 
@@ -47,6 +50,9 @@ struct HttpOptions {
   std::function<void(std::chrono::milliseconds)> sleep = [](std::chrono::milliseconds wait) {
     std::this_thread::sleep_for(wait);
   };
+  // Certificate authorities trusted instead of the system's (a PEM file),
+  // for a server of the tests with a certificate of its own.
+  std::string ca_file{};
 };
 
 // One request. `target` is a path appended to the base address, or, when it
@@ -59,8 +65,21 @@ struct Request {
   std::string body{};   // sent with POST
 };
 
-// An HTTP/1.1 client over one curl handle, so that connections are reused for
-// the whole run. TLS is verified, redirects are never followed, compressed
+// What one of several requests sent together came to: its answer, or the
+// failure it raised.
+struct Outcome {
+  Response response{};
+  std::exception_ptr failure{};
+
+  // The answer; the failure raised again when there is one.
+  Response take();
+};
+
+// An HTTP client that keeps its connections for the whole run and sends
+// requests together, at most the calling thread's request limit
+// (net/request_limit.hpp) in flight to one server: HTTP/2 streams on one
+// connection where the server offers it over TLS, otherwise HTTP/1.1
+// connections. TLS is verified, redirects are never followed, compressed
 // bodies are accepted. Header values with CR, LF or NUL are refused.
 class HttpClient {
 public:
@@ -78,6 +97,11 @@ public:
   // (see HostRules); a rate limit used up for longer than the request may
   // take raises RateLimited.
   Response send(const Request& request);
+
+  // Sends the requests together and returns their outcomes in request order,
+  // whatever order the answers arrive in; each failure is one that `send`
+  // would raise for that request.
+  std::vector<Outcome> send_together(std::span<const Request> requests);
 
   // GET of `target` with `query`; a status outside 200-299 raises HttpStatusError.
   Response get(std::string_view target, const Query& query = {});

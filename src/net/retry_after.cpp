@@ -10,8 +10,6 @@ namespace plovrin::net {
 
 namespace {
 
-using std::chrono::seconds;
-
 constexpr std::array<std::string_view, 12> MONTHS = {
     "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -48,7 +46,7 @@ number_of(std::string_view word, std::size_t min_digits, std::size_t max_digits)
 }
 
 // "HH:MM:SS" as the time since midnight.
-std::optional<seconds> time_of_day(std::string_view word) {
+std::optional<std::chrono::seconds> time_of_day(std::string_view word) {
   if (word.size() != 8 || word[2] != ':' || word[5] != ':') {
     return std::nullopt;
   }
@@ -58,7 +56,7 @@ std::optional<seconds> time_of_day(std::string_view word) {
   if (!hour || !minute || !second || *hour > 23 || *minute > 59 || *second > 60) {
     return std::nullopt;
   }
-  return std::chrono::hours(*hour) + std::chrono::minutes(*minute) + seconds(*second);
+  return std::chrono::hours(*hour) + std::chrono::minutes(*minute) + std::chrono::seconds(*second);
 }
 
 struct DateParts {
@@ -114,16 +112,17 @@ std::optional<WallClock::time_point> http_date(std::string_view text, WallClock:
 
 } // namespace
 
-std::optional<seconds> retry_after_wait(std::string_view value, WallClock::time_point now) {
+std::optional<std::chrono::seconds> retry_after_wait(std::string_view value,
+                                                     WallClock::time_point now) {
   const std::string trimmed = util::trim(value);
   if (const auto count = number_of(trimmed, 1, 10)) {
-    return seconds(*count);
+    return std::chrono::seconds(*count);
   }
   const auto at = http_date(trimmed, now);
   if (!at) {
     return std::nullopt;
   }
-  return std::max(seconds(0), std::chrono::ceil<seconds>(*at - now));
+  return std::max(std::chrono::seconds(0), std::chrono::ceil<std::chrono::seconds>(*at - now));
 }
 
 } // namespace plovrin::net

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -70,6 +71,8 @@ struct MockServer::Impl {
   std::vector<RecordedRequest> requests;
   bool stopping = false;
   std::condition_variable stop_signal;
+  std::chrono::milliseconds most_jitter{0};
+  std::mt19937 jitter_source;
 
   void serve(const httplib::Request& req, httplib::Response& res) {
     RecordedRequest recorded = record(req);
@@ -89,6 +92,11 @@ struct MockServer::Impl {
       reply.status = 404;
       reply.body = "no route";
       reply.content_type = "text/plain";
+    }
+    if (most_jitter.count() > 0) {
+      std::lock_guard lock(mutex);
+      reply.delay += std::chrono::milliseconds(
+          std::uniform_int_distribution<long long>(0, most_jitter.count())(jitter_source));
     }
     if (reply.delay.count() > 0) {
       // Cut short when the server stops, so that tearing down never waits for it.
@@ -152,6 +160,12 @@ MockServer::~MockServer() {
 int MockServer::port() const { return impl_->port; }
 
 std::string MockServer::url() const { return "http://127.0.0.1:" + std::to_string(impl_->port); }
+
+void MockServer::delay_randomly(std::chrono::milliseconds most, unsigned seed) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->most_jitter = most;
+  impl_->jitter_source.seed(seed);
+}
 
 void MockServer::on(const std::string& method, const std::string& path, Reply reply) {
   on(method, path, Handler([reply = std::move(reply)](const RecordedRequest&) { return reply; }));

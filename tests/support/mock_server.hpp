@@ -60,6 +60,11 @@ public:
   // last one repeats.
   void on_sequence(const std::string& method, const std::string& path, std::vector<Reply> replies);
 
+  // Holds every answer back a further random time of up to `most`, drawn
+  // from `seed`, so that requests in flight together are answered in an
+  // order of their own.
+  void delay_randomly(std::chrono::milliseconds most, unsigned seed);
+
   std::vector<RecordedRequest> requests() const;
   // How many distinct connections carried the recorded requests.
   std::size_t connection_count() const;

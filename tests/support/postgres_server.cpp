@@ -1,13 +1,11 @@
 #include <support/postgres_server.hpp>
+#include <support/server_process.hpp>
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <grp.h>
 #include <libpq-fe.h>
 #include <pwd.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,11 +24,8 @@ namespace fs = std::filesystem;
 const fs::path BIN = "/usr/lib/postgresql/15/bin";
 
 // The user the server runs as when the tests run as root; nothing otherwise.
-struct ServerUser {
-  uid_t uid = 0;
-  gid_t gid = 0;
-};
-
+// The kernel sends it SIGQUIT (PostgreSQL's immediate shutdown) should this
+// program die first.
 std::optional<ServerUser> server_user(std::string& why_not) {
   if (::geteuid() != 0) {
     return std::nullopt;
@@ -41,40 +36,6 @@ std::optional<ServerUser> server_user(std::string& why_not) {
     return std::nullopt;
   }
   return ServerUser{nobody->pw_uid, nobody->pw_gid};
-}
-
-// Starts `program` with `args`, as `user` when given, its output appended to
-// `log`; the kernel sends it SIGQUIT (PostgreSQL's immediate shutdown) should
-// this program die first.
-pid_t spawn(const std::vector<std::string>& args,
-            const std::optional<ServerUser>& user,
-            const fs::path& log) {
-  std::vector<char*> argv;
-  for (const std::string& arg : args) {
-    argv.push_back(const_cast<char*>(arg.c_str()));
-  }
-  argv.push_back(nullptr);
-  const std::string log_path = log.string();
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    throw std::runtime_error("fork failed");
-  }
-  if (pid == 0) {
-    const int out = ::open(log_path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (out >= 0) {
-      ::dup2(out, STDOUT_FILENO);
-      ::dup2(out, STDERR_FILENO);
-    }
-    if (user &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(user->gid) != 0 || ::setuid(user->uid) != 0)) {
-      ::_exit(126);
-    }
-    // After the change of user, which clears it.
-    ::prctl(PR_SET_PDEATHSIG, SIGQUIT);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  return pid;
 }
 
 std::string log_of(const fs::path& log) {
@@ -171,38 +132,40 @@ void PostgresServer::start() {
   const fs::path data = folder_->path() / "data";
   const fs::path log = folder_->path() / "server.log";
 
-  const pid_t initdb = spawn({(BIN / "initdb").string(),
-                              "--pgdata=" + data.string(),
-                              "--username=" + std::string(SUPERUSER),
-                              "--pwfile=" + password_file.string(),
-                              "--auth=scram-sha-256",
-                              "--encoding=UTF8",
-                              "--locale=C",
-                              "--no-sync",
-                              "--no-instructions"},
-                             user,
-                             log);
+  const pid_t initdb = spawn_server({(BIN / "initdb").string(),
+                                     "--pgdata=" + data.string(),
+                                     "--username=" + std::string(SUPERUSER),
+                                     "--pwfile=" + password_file.string(),
+                                     "--auth=scram-sha-256",
+                                     "--encoding=UTF8",
+                                     "--locale=C",
+                                     "--no-sync",
+                                     "--no-instructions"},
+                                    user,
+                                    log,
+                                    SIGQUIT);
   int status = 0;
   ::waitpid(initdb, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     throw std::runtime_error("initdb failed:\n" + log_of(log));
   }
 
-  pid_ = spawn({(BIN / "postgres").string(),
-                "-D",
-                data.string(),
-                "-k",
-                socket_folder_,
-                "-p",
-                std::to_string(port_),
-                "-c",
-                "listen_addresses=",
-                "-c",
-                "fsync=off",
-                "-c",
-                "full_page_writes=off"},
-               user,
-               log);
+  pid_ = spawn_server({(BIN / "postgres").string(),
+                       "-D",
+                       data.string(),
+                       "-k",
+                       socket_folder_,
+                       "-p",
+                       std::to_string(port_),
+                       "-c",
+                       "listen_addresses=",
+                       "-c",
+                       "fsync=off",
+                       "-c",
+                       "full_page_writes=off"},
+                      user,
+                      log,
+                      SIGQUIT);
   const std::string ping = "host=" + socket_folder_ + " port=" + std::to_string(port_) +
                            " dbname=postgres connect_timeout=2";
   // The server takes a moment to accept connections; a dead one fails at once.

@@ -135,18 +135,43 @@ json Client::user_repos(const std::string& username) {
   return require_list(net::parse_json(get(path, params).body), "repositories");
 }
 
-json Client::commits(const std::string& owner,
-                     const std::string& repo,
-                     const std::string& author,
-                     const std::string& since_iso,
-                     const std::string& until_iso) {
-  const std::string path = "/repos/" + net::encode_path_segment(owner) + "/" +
-                           net::encode_path_segment(repo) + "/commits";
-  const net::Query params = {{"author", author},
-                             {"since", since_iso},
-                             {"until", until_iso},
-                             {"per_page", std::string(PER_PAGE)}};
-  return require_list(net::parse_json(get(path, params).body), "commits");
+json CommitListing::take() {
+  if (failure) {
+    std::rethrow_exception(failure);
+  }
+  return std::move(commits);
+}
+
+std::vector<CommitListing> Client::commits(const std::vector<RepositoryName>& repos,
+                                           const std::string& author,
+                                           const std::string& since_iso,
+                                           const std::string& until_iso) {
+  std::vector<net::Request> requests;
+  for (const RepositoryName& repo : repos) {
+    net::Request request;
+    request.target = "/repos/" + net::encode_path_segment(repo.owner) + "/" +
+                     net::encode_path_segment(repo.name) + "/commits";
+    request.query = {{"author", author},
+                     {"since", since_iso},
+                     {"until", until_iso},
+                     {"per_page", std::string(PER_PAGE)}};
+    requests.push_back(std::move(request));
+  }
+  std::vector<net::Outcome> outcomes = http_.send_together(requests);
+  std::vector<CommitListing> listings(outcomes.size());
+  for (std::size_t index = 0; index < outcomes.size(); ++index) {
+    try {
+      const net::Response response = checked_([&] {
+        net::Response answer = outcomes[index].take();
+        net::require_success(answer);
+        return answer;
+      });
+      listings[index].commits = require_list(net::parse_json(response.body), "commits");
+    } catch (const Failure&) {
+      listings[index].failure = std::current_exception();
+    }
+  }
+  return listings;
 }
 
 EventListing Client::user_events(const std::string& username, DateTime start) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +62,21 @@ struct EventListing {
   OptionalDateTime oldest{};
 };
 
+// A repository as its owner and name.
+struct RepositoryName {
+  std::string owner{};
+  std::string name{};
+};
+
+// The commits one repository listed, or the failure that listing raised.
+struct CommitListing {
+  nlohmann::json commits{};
+  std::exception_ptr failure{};
+
+  // The commits; the failure raised again when there is one.
+  nlohmann::json take();
+};
+
 // The requests of a report to the REST and GraphQL APIs, over one HTTP client
 // so that they share a connection. Each REST request but the event stream
 // reads the first page only; an answer that is not of the expected shape
@@ -80,12 +96,12 @@ public:
   // The person's repositories, most recently updated first.
   nlohmann::json user_repos(const std::string& username);
 
-  // The commits of `author` in one repository in [since_iso, until_iso].
-  nlohmann::json commits(const std::string& owner,
-                         const std::string& repo,
-                         const std::string& author,
-                         const std::string& since_iso,
-                         const std::string& until_iso);
+  // The commits of `author` in [since_iso, until_iso] in each of `repos`
+  // ("owner/name"), asked for together, in the order of `repos`.
+  std::vector<CommitListing> commits(const std::vector<RepositoryName>& repos,
+                                     const std::string& author,
+                                     const std::string& since_iso,
+                                     const std::string& until_iso);
 
   // The person's public events, page after page, until a page holds an event
   // older than `start`, a page comes back short or MAX_EVENT_PAGES were

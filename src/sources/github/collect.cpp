@@ -185,6 +185,9 @@ Findings GitHubSource::collect(const std::vector<std::string>& users,
   std::vector<DatedCommit> all_commits;
   const std::size_t selected =
       wants_commits ? std::min(active_repos.size(), MAX_COMMIT_LISTINGS) : 0;
+  // The listings of the selected repositories are asked for together.
+  std::vector<std::string> full_names;
+  std::vector<RepositoryName> listed_repos;
   for (std::size_t i = 0; i < selected; ++i) {
     const auto full_name_field = text_field(*active_repos[i], "full_name");
     if (!full_name_field) {
@@ -195,12 +198,16 @@ Findings GitHubSource::collect(const std::vector<std::string>& users,
     if (slash == std::string::npos || slash + 1 == full_name.size()) {
       continue;
     }
-    const std::string owner = full_name.substr(0, slash);
-    const std::string repo_name = full_name.substr(slash + 1);
+    listed_repos.push_back({full_name.substr(0, slash), full_name.substr(slash + 1)});
+    full_names.push_back(full_name);
+  }
+  std::vector<CommitListing> listings =
+      client_.commits(listed_repos, username, iso_since, iso_until);
+  for (std::size_t i = 0; i < listings.size(); ++i) {
+    const std::string& full_name = full_names[i];
     const std::string label = "commits (" + full_name + ")";
-    const std::vector<json> commits = objects_of(guard, label, guard.safe(label, [&] {
-      return client_.commits(owner, repo_name, username, iso_since, iso_until);
-    }));
+    const std::vector<json> commits = objects_of(
+        guard, label, guard.safe(label, [&listing = listings[i]] { return listing.take(); }));
     for (const json& commit : commits) {
       all_commits.push_back({commit_date(commit), commit_entry(full_name, commit)});
     }

@@ -40,6 +40,15 @@ ActSections act_sections(Client& client,
                          DateTime since,
                          DateTime until) {
   TitleCache titles(client);
+  // Every project and title the acts need, read together first.
+  std::vector<json> project_ids;
+  std::vector<ActTarget> targets;
+  for (const Act& act : acts) {
+    project_ids.push_back(is_empty_value(act.target.project_id) ? json(0) : act.target.project_id);
+    targets.push_back(act.target);
+  }
+  client.look_up_projects(project_ids);
+  titles.read_together(targets);
   const auto item_of = [&](const ActTarget& target) {
     const json owner = {{"project_id", target.project_id}};
     const json& project_id = is_empty_value(target.project_id) ? json(0) : target.project_id;

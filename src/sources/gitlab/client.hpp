@@ -41,12 +41,17 @@ public:
 
   net::Response get(const std::string& path, const net::Query& params = {});
 
+  // The answers to these GETs, sent together, in order; each outcome's
+  // failure is what `get` would raise for it.
+  std::vector<net::Outcome> get_together(const std::vector<net::Request>& requests);
+
   // What a listing keeps of each item as its page is read.
   using Keep = nlohmann::json (*)(nlohmann::json item);
 
   // Every item of a listing (or what `keep` makes of it), following
   // X-Next-Page for at most MAX_PAGES requests of PAGE_SIZE items; a failure
-  // on any page fails the whole listing.
+  // on any page fails the whole listing. When the first page tells the
+  // number of pages (X-Total-Pages), the others are asked for together.
   Listing paginate(const std::string& path, const net::Query& params = {}, Keep keep = nullptr);
 
   // The project with that id, asked for once per run, holding only what
@@ -59,8 +64,18 @@ public:
   // The warnings of the project look-ups that failed so far, once each;
   // they are handed over only once.
   std::vector<std::string> take_project_warnings() { return std::exchange(project_warnings_, {}); }
+  // Reads the projects of these ids not read yet, together, so that
+  // `project` finds them.
+  void look_up_projects(const std::vector<nlohmann::json>& project_ids);
 
 private:
+  // The pages after `first_page` that its answer `first` announces
+  // (X-Total-Pages), within MAX_PAGES of the listing, asked for together.
+  std::map<long long, net::Outcome> announced_pages(const std::string& path,
+                                                    const net::Query& query,
+                                                    long long first_page,
+                                                    const net::Response& first);
+
   TokenCheck checked_;
   net::HttpClient http_;
   // Keyed by the id as it goes into the request path.

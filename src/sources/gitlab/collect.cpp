@@ -157,6 +157,9 @@ Findings GitLabSource::collect(const std::vector<std::string>& users,
   std::vector<ActivityEntry> approvals;
   std::vector<ActivityEntry> pushes;
   std::vector<Act> acts;
+  // The events whose projects are looked up, all together, before their entries are made.
+  std::vector<const json*> placed;
+  std::vector<json> project_ids;
   for (const json& event : kept) {
     const bool approval = is_merge_request_approval(event);
     const bool push = !approval && is_push(default_if_missing(event, "action_name", nullptr));
@@ -167,11 +170,16 @@ Findings GitLabSource::collect(const std::vector<std::string>& users,
     if ((approval && !wants_approvals) || (push && !wants_pushes)) {
       continue;
     }
-    const json project_id = default_if_empty(event, "project_id", 0);
-    const std::string path = project_path(client_.project(project_id), event);
-    if (approval) {
+    placed.push_back(&event);
+    project_ids.push_back(default_if_empty(event, "project_id", 0));
+  }
+  client_.look_up_projects(project_ids);
+  for (std::size_t index = 0; index < placed.size(); ++index) {
+    const json& event = *placed[index];
+    const std::string path = project_path(client_.project(project_ids[index]), event);
+    if (is_merge_request_approval(event)) {
       approvals.push_back(approval_entry(event, path, event_target_url(client_, event)));
-    } else if (push) {
+    } else if (is_push(default_if_missing(event, "action_name", nullptr))) {
       pushes.push_back(push_entry(event, path));
     }
   }

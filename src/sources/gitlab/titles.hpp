@@ -22,10 +22,16 @@ public:
   // leaves the title empty, as does a commit, which is not read.
   std::string title(const ActTarget& target, Guard& guard);
 
+  // Reads the titles of these targets together, so that `title` finds them;
+  // a failed read is still warned of by `title`, in its turn.
+  void read_together(const std::vector<ActTarget>& targets);
+
 private:
   Client& client_;
   // Keyed by the request path; nothing for a failed read.
   std::map<std::string, std::optional<std::string>> titles_;
+  // Answers read together and not yet taken by `title`, by request path.
+  std::map<std::string, net::Outcome> answers_;
 };
 
 } // namespace plovrin::sources::gitlab

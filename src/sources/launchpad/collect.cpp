@@ -141,6 +141,7 @@ Findings LaunchpadSource::collect(const std::vector<std::string>& users,
       if (!tasks) {
         return;
       }
+      web_service_->read_ahead(links_of(*tasks, "bug"));
       for (const Resource& task : *tasks) {
         // A bug that cannot be read is left out alone; the other bugs stay.
         const auto found =

@@ -17,6 +17,11 @@ std::vector<ActivityEntry> commented_bugs(WebService& service,
                                           const Window& window,
                                           Guard& guard) {
   std::set<std::string> seen;
+  // A bug without a message since the window began needs no reading.
+  const auto has_new_messages = [&](const Resource& bug) {
+    const OptionalDateTime last_message = date_attribute(bug, "date_last_message");
+    return !last_message || *last_message >= window.since;
+  };
   return listed_entries(
       guard,
       "bugs commented on",
@@ -24,23 +29,29 @@ std::vector<ActivityEntry> commented_bugs(WebService& service,
       [&] {
         // The service knows when a bug last changed, not when the person
         // commented: comments in the window are counted from the messages.
-        return search_tasks(service,
-                            person,
-                            {{"bug_commenter", person_link},
-                             {"modified_since", iso_text(window.since)},
-                             {"status", json_list(BUG_TASK_STATUSES, INCOMPLETE_TASK_STATUSES)}});
+        auto tasks =
+            search_tasks(service,
+                         person,
+                         {{"bug_commenter", person_link},
+                          {"modified_since", iso_text(window.since)},
+                          {"status", json_list(BUG_TASK_STATUSES, INCOMPLETE_TASK_STATUSES)}});
+        // The bugs, then the messages of those that need them, each read together.
+        service.read_ahead(links_of(tasks, "bug"));
+        std::vector<Resource> bugs;
+        for (const auto& link : links_of(tasks, "bug")) {
+          if (auto bug = service.already_read(link); bug && has_new_messages(*bug)) {
+            bugs.push_back(std::move(*bug));
+          }
+        }
+        service.collections_ahead(links_of(bugs, "messages_collection"));
+        return tasks;
       },
       [&](const Resource& task) -> std::optional<ActivityEntry> {
         if (!seen.insert(task.link("bug").value_or(task.location())).second) {
           return std::nullopt;
         }
         const auto bug = bug_of(task);
-        if (!bug) {
-          return std::nullopt;
-        }
-        // A bug without a message since the window began needs no reading.
-        const OptionalDateTime last_message = date_attribute(*bug, "date_last_message");
-        if (last_message && *last_message < window.since) {
+        if (!bug || !has_new_messages(*bug)) {
           return std::nullopt;
         }
         const BugComments comments =

@@ -7,6 +7,9 @@
 #include <sources/launchpad/records.hpp>
 #include <sources/toolkit/dates.hpp>
 
+#include <algorithm>
+#include <iterator>
+
 namespace plovrin::sources::launchpad {
 
 std::vector<ActivityEntry> fixed_tasks(WebService& service,
@@ -14,6 +17,11 @@ std::vector<ActivityEntry> fixed_tasks(WebService& service,
                                        const std::string& person_link,
                                        const Window& window,
                                        Guard& guard) {
+  const auto fixed_in = [&](const Resource& task) {
+    const BugTask fix = read_bug_task(task);
+    return in_window(fix.date_fix_committed, window.since, window.until) ||
+           in_window(fix.date_fix_released, window.since, window.until);
+  };
   return listed_entries(
       guard,
       "bugs fixed",
@@ -21,18 +29,22 @@ std::vector<ActivityEntry> fixed_tasks(WebService& service,
       [&] {
         // A fix marked in the window changed the bug then; every status, as a
         // fixed task may have moved on since.
-        return search_tasks(service,
-                            person,
-                            {{"assignee", person_link},
-                             {"modified_since", iso_text(window.since)},
-                             {"status", json_list(BUG_TASK_STATUSES, INCOMPLETE_TASK_STATUSES)}});
+        auto tasks =
+            search_tasks(service,
+                         person,
+                         {{"assignee", person_link},
+                          {"modified_since", iso_text(window.since)},
+                          {"status", json_list(BUG_TASK_STATUSES, INCOMPLETE_TASK_STATUSES)}});
+        std::vector<Resource> fixed;
+        std::copy_if(tasks.begin(), tasks.end(), std::back_inserter(fixed), fixed_in);
+        service.read_ahead(links_of(fixed, "bug"));
+        return tasks;
       },
       [&](const Resource& task) -> std::optional<ActivityEntry> {
-        BugTask fix = read_bug_task(task);
-        if (!in_window(fix.date_fix_committed, window.since, window.until) &&
-            !in_window(fix.date_fix_released, window.since, window.until)) {
+        if (!fixed_in(task)) {
           return std::nullopt;
         }
+        BugTask fix = read_bug_task(task);
         const auto bug = bug_of(task);
         if (!bug) {
           return std::nullopt;

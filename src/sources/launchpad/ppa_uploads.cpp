@@ -26,6 +26,9 @@ std::vector<ActivityEntry> ppa_uploads(WebService& service,
   if (!archives) {
     return entries;
   }
+  const Arguments arguments{{"created_since_date", iso_text(window.since)},
+                            {"order_by_date", true}};
+  service.calls_ahead(*archives, "getPublishedSources", arguments);
   for (const Resource& archive : *archives) {
     const Ppa ppa = read_ppa(archive);
     // Appended in place: GCC 12's -O2 takes `string + ...` on a temporary
@@ -38,12 +41,7 @@ std::vector<ActivityEntry> ppa_uploads(WebService& service,
         guard,
         label,
         "source publication",
-        [&] {
-          return get_published_sources(
-              service,
-              archive,
-              {{"created_since_date", iso_text(window.since)}, {"order_by_date", true}});
-        },
+        [&] { return get_published_sources(service, archive, arguments); },
         [&](const Resource& item) -> std::optional<ActivityEntry> {
           const SourcePublication upload = read_source_publication(item, person_link);
           if (upload.roles.empty() || !in_window(upload.date_created, window.since, window.until)) {

@@ -48,4 +48,14 @@ std::optional<Resource> bug_of(const Resource& task) {
   return std::get<Resource>(std::move(value->content));
 }
 
+std::vector<std::string> links_of(const std::vector<Resource>& items, std::string_view name) {
+  std::vector<std::string> links;
+  for (const Resource& item : items) {
+    if (auto link = item.link(name)) {
+      links.push_back(std::move(*link));
+    }
+  }
+  return links;
+}
+
 } // namespace plovrin::sources::launchpad

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plovrin::sources::launchpad {
 
@@ -22,5 +23,8 @@ OptionalDateTime date_attribute(const Resource& object, std::string_view name);
 // The bug a bug task leads to, read through its link; nothing when it has
 // none.
 std::optional<Resource> bug_of(const Resource& task);
+
+// The `{name}_link` of each item that has one, in item order.
+std::vector<std::string> links_of(const std::vector<Resource>& items, std::string_view name);
 
 } // namespace plovrin::sources::launchpad

@@ -44,12 +44,14 @@ std::vector<std::string> asked(const MockServer& server) {
 TEST(GitHubActSectionsEndToEnd, AllSectionsFollowTheDefaultOnesWithOneRequestEach) {
   MockServer default_server;
   route_sample_week(default_server);
-  const RunResult by_default = run_sample(default_server, {"--token", "t"});
+  // One request at a time: they arrive in the order they are made, over one connection.
+  const RunResult by_default = run_sample(default_server, {"--token", "t", "--max-requests", "1"});
   ASSERT_EQ(by_default.exit_code, 0) << by_default.err;
 
   MockServer server;
   route_sample_week(server);
-  const RunResult all = run_sample(server, {"--token", "t", "--sections", "all"});
+  const RunResult all =
+      run_sample(server, {"--token", "t", "--sections", "all", "--max-requests", "1"});
 
   EXPECT_EQ(all.exit_code, 0) << all.err;
   EXPECT_EQ(all.err, "");
@@ -110,7 +112,9 @@ TEST(GitHubActSectionsEndToEnd, AllSectionsFollowTheDefaultOnesWithOneRequestEac
   // "all" among other names is every section all the same.
   MockServer again;
   route_sample_week(again);
-  EXPECT_EQ(run_sample(again, {"--token", "t", "--sections", "issues,all"}).out, all.out);
+  EXPECT_EQ(
+      run_sample(again, {"--token", "t", "--sections", "issues,all", "--max-requests", "1"}).out,
+      all.out);
   EXPECT_EQ(asked(again), asked(server));
 }
 

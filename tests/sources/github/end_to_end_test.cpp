@@ -46,7 +46,9 @@ TEST(GitHubEndToEnd, RecordedAccountGivesTheFullReportOverOneConnection) {
   MockServer server;
   route_recorded_account(server);
 
-  const RunResult run = run_plovrin(github_args(server, {"--token", "ghp_test"}));
+  // One request at a time: they arrive in the order they are made, over one connection.
+  const RunResult run =
+      run_plovrin(github_args(server, {"--token", "ghp_test", "--max-requests", "1"}));
 
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err, "");
@@ -450,7 +452,9 @@ std::vector<std::string> asked(const MockServer& server) {
 TEST(GitHubEndToEnd, ChosenSectionsAloneAreReportedAndQueried) {
   MockServer full_server;
   route_recorded_account(full_server);
-  const RunResult full = run_plovrin(github_args(full_server, {"--token", "t"}));
+  // One request at a time, so that they arrive in the order they are made.
+  const RunResult full =
+      run_plovrin(github_args(full_server, {"--token", "t", "--max-requests", "1"}));
   ASSERT_EQ(full.exit_code, 0) << full.err;
   const std::vector<std::string> every_request = asked(full_server);
 
@@ -508,7 +512,7 @@ TEST(GitHubEndToEnd, ChosenSectionsAloneAreReportedAndQueried) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
     MockServer server;
     route_recorded_account(server);
-    std::vector<std::string> extra{"--token", "t"};
+    std::vector<std::string> extra{"--token", "t", "--max-requests", "1"};
     extra.insert(extra.end(), c.args.begin(), c.args.end());
     const RunResult run = run_plovrin(github_args(server, extra));
     EXPECT_EQ(run.exit_code, 0) << run.err;

@@ -152,7 +152,9 @@ TEST(GitLabActSections, AllSectionsFromOneEventListingWithTitlesReadOnce) {
   MockServer server;
   serve_acts_week(server, "Crash on start");
 
-  const RunResult result = run_with_token(server, {"--sections", "comments,merged,closed"});
+  // One request at a time, so that they arrive in the order they are made.
+  const RunResult result =
+      run_with_token(server, {"--sections", "comments,merged,closed", "--max-requests", "1"});
 
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.err, "");
@@ -225,12 +227,15 @@ TEST(GitLabActSections, EachSectionAloneReadsOnlyWhatItNeeds) {
   };
   MockServer full_server;
   serve_acts_week(full_server, "Crash on start");
-  const RunResult full = run_with_token(full_server, {"--sections", "comments,merged,closed"});
+  // One request at a time, so that they arrive in the order they are made.
+  const RunResult full =
+      run_with_token(full_server, {"--sections", "comments,merged,closed", "--max-requests", "1"});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.section);
     MockServer server;
     serve_acts_week(server, "Crash on start");
-    const RunResult chosen = run_with_token(server, {"--sections", c.section});
+    const RunResult chosen =
+        run_with_token(server, {"--sections", c.section, "--max-requests", "1"});
     EXPECT_EQ(chosen.exit_code, 0) << chosen.err;
     EXPECT_EQ(block(chosen.out, c.title), block(full.out, c.title));
     std::vector<std::string> paths;

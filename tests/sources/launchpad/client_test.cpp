@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 namespace plovrin::sources::launchpad {
 namespace {
 
@@ -177,6 +180,94 @@ TEST_F(LaunchpadWebService, GitRepositoriesLiveBelowPlusGit) {
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(text_attribute(found[0], "name"), "hello");
   EXPECT_EQ(server.requests()[0].param("target"), "\"" + api("~jdoe") + "\"");
+}
+
+} // namespace
+} // namespace plovrin::sources::launchpad
+
+namespace plovrin::sources::launchpad {
+namespace {
+
+// Pages of two entries below `path`, reached by ws.start, telling `total`
+// (which may promise more than there is) and linking to the next while
+// `entries` has more.
+Handler offset_pages(const MockServer& server, const std::string& path, int entries, int total) {
+  return [&server, path, entries, total](const RecordedRequest& request) {
+    const int start = std::stoi(request.param("ws.start").value_or("0"));
+    json body{{"start", start}, {"total_size", total}, {"entries", json::array()}};
+    for (int index = start; index < std::min(start + 2, entries); ++index) {
+      body["entries"].push_back({{"n", path + " " + std::to_string(index)}});
+    }
+    if (start + 2 < entries) {
+      const std::string next = std::to_string(start + 2);
+      body["next_collection_link"] =
+          server.url() + path + "?memo=" + next + "&ws.size=2&ws.start=" + next;
+    }
+    return Reply{.body = body.dump()};
+  };
+}
+
+std::vector<std::string> names_of(const std::vector<Resource>& entries) {
+  std::vector<std::string> names;
+  for (const Resource& entry : entries) {
+    names.push_back(text_attribute(entry, "n").value_or("?"));
+  }
+  return names;
+}
+
+TEST_F(LaunchpadWebService, CollectionsReadAheadTogetherGiveWhatReadingThemWouldGive) {
+  // Seven entries told as seven; five told as nine, so the pages announced
+  // beyond the third are never reached; three told as nothing at all.
+  server.on("GET", "/devel/a", offset_pages(server, "/devel/a", 7, 7));
+  server.on("GET", "/devel/b", offset_pages(server, "/devel/b", 5, 9));
+  server.on("GET", "/devel/c", Handler([this](const RecordedRequest& request) {
+              json body = json::parse(offset_pages(server, "/devel/c", 3, 3)(request).body);
+              body.erase("total_size");
+              return Reply{.body = body.dump()};
+            }));
+  server.on("GET", "/devel/broken", Reply{.status = 500, .body = "down"});
+  const std::vector<std::string> wanted = {api("a"), api("b"), api("c"), api("broken")};
+
+  std::map<std::string, std::vector<std::string>> one_by_one;
+  for (const std::string& url : {api("a"), api("b"), api("c")}) {
+    one_by_one[url] = names_of(lp.collection(url));
+  }
+  EXPECT_EQ(one_by_one[api("a")].size(), 7U);
+  EXPECT_EQ(one_by_one[api("b")].size(), 5U);
+  EXPECT_EQ(one_by_one[api("c")].size(), 3U);
+  const std::size_t sent_one_by_one = server.requests().size();
+
+  lp.collections_ahead(wanted);
+  const std::size_t sent_ahead = server.requests().size() - sent_one_by_one;
+  for (const std::string& url : {api("a"), api("b"), api("c")}) {
+    EXPECT_EQ(names_of(lp.collection(url)), one_by_one[url]) << url;
+  }
+  EXPECT_THROW(lp.collection(api("broken")), net::HttpStatusError);
+  // Read ahead, the collections cost no request when they are read; the
+  // failed one fails once, and is asked for again after that.
+  EXPECT_EQ(server.requests().size() - sent_one_by_one, sent_ahead);
+  EXPECT_THROW(lp.collection(api("broken")), net::HttpStatusError);
+  EXPECT_EQ(server.requests().size() - sent_one_by_one, sent_ahead + 1);
+  // Every page announced is asked for, b's two beyond its last too (and left
+  // unread); c's pages one after the other; the broken one once.
+  EXPECT_EQ(sent_ahead, 4U + 5U + 2U + 1U);
+}
+
+TEST_F(LaunchpadWebService, ObjectsReadAheadAreFetchedOnceAndTheirFailuresKept) {
+  server.on("GET", "/devel/bugs/1", Reply{.body = R"({"title": "one"})"});
+  server.on("GET", "/devel/bugs/2", Reply{.status = 503, .body = "busy"});
+  lp.read_ahead({api("bugs/1"), api("bugs/2"), api("bugs/1"), "https://elsewhere.example/x"});
+  EXPECT_EQ(server.requests().size(), 2U);
+  ASSERT_TRUE(lp.already_read(api("bugs/1")));
+  EXPECT_FALSE(lp.already_read(api("bugs/2")));
+
+  EXPECT_EQ(text_attribute(lp.fetch(api("bugs/1")), "title"), "one");
+  EXPECT_THROW(lp.fetch(api("bugs/2")), net::HttpStatusError);
+  EXPECT_THROW(lp.fetch("https://elsewhere.example/x"), Failure);
+  EXPECT_EQ(server.requests().size(), 2U);
+  // The failure was given once; the next fetch asks again.
+  EXPECT_THROW(lp.fetch(api("bugs/2")), net::HttpStatusError);
+  EXPECT_EQ(server.requests().size(), 3U);
 }
 
 } // namespace

@@ -124,7 +124,8 @@ TEST_F(LaunchpadReport, FullReportAsJsonAndMarkdown) {
 }
 
 TEST_F(LaunchpadReport, RequestsTheServiceSees) {
-  ASSERT_EQ(run().exit_code, 0);
+  // One request at a time: they arrive in the order they are made, over one connection.
+  ASSERT_EQ(run("jdoe", {"--max-requests", "1"}).exit_code, 0);
   const auto requests = lp.server.requests();
   ASSERT_FALSE(requests.empty());
   EXPECT_EQ(requests[0].target, "/devel/~jdoe");

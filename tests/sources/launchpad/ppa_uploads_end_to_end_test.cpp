@@ -161,7 +161,8 @@ TEST_F(LaunchpadPpaUploads, ListsWhatThePersonUploadedInTheWindowAlone) {
 }
 
 TEST_F(LaunchpadPpaUploads, AsksOnceForThePpasAndOnceForEachSinceTheWindowNewestFirst) {
-  ASSERT_EQ(run().exit_code, 0);
+  // One request at a time, so that they arrive in the order they are made.
+  ASSERT_EQ(run({"--max-requests", "1"}).exit_code, 0);
   const std::vector<std::pair<std::string, Pairs>> expected{
       {"/devel/~jdoe", {}},
       {"/devel/" + LaunchpadMock::PPAS, {{"ws.size", "300"}}},
