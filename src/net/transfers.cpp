@@ -48,9 +48,8 @@ Transfers::Transfers() : multi_(curl_multi_init()) {
 
 Transfers::~Transfers() = default;
 
-void Transfers::start(Transfer& transfer, std::size_t index) {
+void Transfers::start(Transfer& transfer) {
   transfer.prepare();
-  curl_easy_setopt(transfer.handle(), CURLOPT_PRIVATE, reinterpret_cast<void*>(index));
   if (curl_multi_add_handle(multi_.get(), transfer.handle()) != CURLM_OK) {
     throw TransportError(TransportKind::Other, "could not start the request");
   }
@@ -100,6 +99,8 @@ std::vector<Outcome> Transfers::run(const HttpOptions& options, std::span<const 
   }
 
   std::map<std::string, std::size_t> in_flight;
+  // Which request each running transfer is.
+  std::map<const CURL*, std::size_t> by_handle;
   std::size_t running = 0;
   for (;;) {
     const auto now = options.steady_clock();
@@ -125,7 +126,8 @@ std::vector<Outcome> Transfers::run(const HttpOptions& options, std::span<const 
         continue;
       }
       try {
-        start(transfer, *next);
+        start(transfer);
+        by_handle[transfer.handle()] = *next;
         ++to_server;
         ++running;
       } catch (const Failure&) {
@@ -189,6 +191,7 @@ std::vector<Outcome> Transfers::run(const HttpOptions& options, std::span<const 
       // curl itself failed (out of memory, say): every transfer under way ends with it.
       for (std::size_t index = 0; index < transfers.size(); ++index) {
         if (transfers[index] && std::find(waiting.begin(), waiting.end(), index) == waiting.end()) {
+          by_handle.erase(transfers[index]->handle());
           end(index, CURLE_OUT_OF_MEMORY);
         }
       }
@@ -200,9 +203,13 @@ std::vector<Outcome> Transfers::run(const HttpOptions& options, std::span<const 
       if (message->msg != CURLMSG_DONE) {
         continue;
       }
-      void* tag = nullptr;
-      curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &tag);
-      end(reinterpret_cast<std::size_t>(tag), message->data.result);
+      const auto running_transfer = by_handle.find(message->easy_handle);
+      if (running_transfer == by_handle.end()) {
+        continue;
+      }
+      const std::size_t index = running_transfer->second;
+      by_handle.erase(running_transfer);
+      end(index, message->data.result);
       any_ended = true;
     }
     if (!any_ended && running > 0) {

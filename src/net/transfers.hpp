@@ -35,7 +35,7 @@ private:
   };
 
   // Where a transfer starts: raises when it cannot.
-  void start(Transfer& transfer, std::size_t index);
+  void start(Transfer& transfer);
   // Where a transfer that curl has ended is taken back and its outcome made.
   Outcome finished(Transfer& transfer, CURLcode code);
 
