@@ -17,9 +17,10 @@ void write_line(std::ostream& out, const EntryLine& line) {
 // The lines, each after the text that `before(index)` gives.
 template <class Before>
 void write_lines(std::ostream& out, const ActivityEntry& entry, Before before) {
-  for (std::size_t i = 0; i < entry.lines.size(); ++i) {
+  const std::vector<EntryLine> lines = entry.lines();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
     out << before(i);
-    write_line(out, entry.lines[i]);
+    write_line(out, lines[i]);
   }
 }
 

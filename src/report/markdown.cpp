@@ -120,10 +120,13 @@ facts(const EntryData& data, const TimeZone& zone, const std::optional<std::stri
 std::string entry_item(const ActivityEntry& entry, const TimeZone& zone) {
   const EntryData& data = entry.data;
   // An entry whose source gave no title still has its headline.
-  const std::string title =
-      data.title.empty() && !entry.lines.empty() && !entry.lines.front().facts.empty()
-          ? entry.lines.front().facts.front()
-          : data.title;
+  std::string title = data.title;
+  if (title.empty()) {
+    const std::vector<EntryLine> lines = entry.lines();
+    if (!lines.empty() && !lines.front().facts.empty()) {
+      title = lines.front().facts.front();
+    }
+  }
   const bool web = data.url && util::has_web_scheme(*data.url);
   const std::optional<std::string> link = web ? data.url : std::nullopt;
   std::vector<std::string> shown = facts(data, zone, link);
