@@ -49,11 +49,16 @@ UnexpectedResponse unexpected(const std::string& what) {
 
 } // namespace
 
-WebService::WebService(ServiceRoot root, AccessToken access)
+WebService::WebService(ServiceRoot root, AccessToken access, Keep keep)
     : root_(std::move(root)), access_(std::move(access)),
       http_(net::HttpOptions{root_.versioned,
                              {{"Accept", "application/json"},
-                              {"User-Agent", std::string("plovrin/") + PLOVRIN_VERSION}}}) {}
+                              {"User-Agent", std::string("plovrin/") + PLOVRIN_VERSION}}}),
+      keep_(keep) {}
+
+nlohmann::json WebService::kept(nlohmann::json object) const {
+  return keep_ ? keep_(std::move(object)) : object;
+}
 
 std::string WebService::checked(const std::string& url) const {
   // The signature must never travel to another host.
@@ -110,7 +115,7 @@ std::vector<Resource> WebService::read_pages(std::string url, net::Query query) 
     }
     for (auto& item : page["entries"]) {
       std::string location = text_field(item, "self_link").value_or("");
-      entries.emplace_back(std::move(item), std::move(location), *this);
+      entries.emplace_back(kept(std::move(item)), std::move(location), *this);
     }
     const auto next = page.find("next_collection_link");
     if (next == page.end() || next->is_null()) {
@@ -131,7 +136,8 @@ Resource WebService::fetch(const std::string& url) {
     const auto response = net::require_success(send(url, {}));
     cached =
         objects_
-            .emplace(url, std::make_shared<const nlohmann::json>(net::parse_json(response.body)))
+            .emplace(url,
+                     std::make_shared<const nlohmann::json>(kept(net::parse_json(response.body))))
             .first;
   }
   return Resource(cached->second, url, *this);

@@ -28,7 +28,12 @@ using Arguments = std::vector<std::pair<std::string, nlohmann::json>>;
 // Failure.
 class WebService {
 public:
-  WebService(ServiceRoot root, AccessToken access);
+  // What the service keeps of each object it reads, as the object is read.
+  using Keep = nlohmann::json (*)(nlohmann::json object);
+
+  // `keep`, when given, makes what each collection entry and each linked
+  // object is held as.
+  WebService(ServiceRoot root, AccessToken access, Keep keep = nullptr);
   // Holds an open HTTP connection, which is neither copied nor moved.
   WebService(const WebService&) = delete;
   WebService& operator=(const WebService&) = delete;
@@ -54,11 +59,13 @@ private:
   // Every entry of the collection at `url`, `query` asked of its first page.
   std::vector<Resource> read_pages(std::string url, net::Query query);
   std::string checked(const std::string& url) const;
+  nlohmann::json kept(nlohmann::json object) const;
 
   ServiceRoot root_;
   AccessToken access_;
   NonceSource nonces_;
   net::HttpClient http_;
+  Keep keep_;
   std::map<std::string, std::shared_ptr<const nlohmann::json>> objects_;
 };
 
