@@ -23,7 +23,7 @@ void put_literal(std::string& packed, std::string_view text) {
   if (text.empty()) {
     return;
   }
-  packed += LITERAL;
+  packed.push_back(LITERAL);
   for (std::size_t size = text.size();; size >>= 7) {
     const auto low = static_cast<unsigned char>(size & 0x7f);
     if (size < 0x80) {
@@ -81,11 +81,11 @@ void put_fact(std::string& packed, std::string_view fact, std::span<const Shared
       break;
     }
     put_literal(packed, fact.substr(0, first));
-    packed += found->mark;
+    packed.push_back(found->mark);
     fact.remove_prefix(first + found->text.size());
   }
   put_literal(packed, fact);
-  packed += END_FACT;
+  packed.push_back(END_FACT);
 }
 
 std::string pack(const std::vector<EntryLine>& lines, std::span<const Shared> shared) {
@@ -94,7 +94,7 @@ std::string pack(const std::vector<EntryLine>& lines, std::span<const Shared> sh
     for (const std::string& fact : line.facts) {
       put_fact(packed, fact, shared);
     }
-    packed += END_LINE;
+    packed.push_back(END_LINE);
   }
   packed.shrink_to_fit();
   return packed;
