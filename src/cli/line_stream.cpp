@@ -31,9 +31,19 @@ LineStream::Buffer::int_type LineStream::Buffer::overflow(int_type c) {
 }
 
 std::streamsize LineStream::Buffer::xsputn(const char* text, std::streamsize count) {
-  for (std::streamsize index = 0; index < count; ++index) {
-    overflow(traits_type::to_int_type(text[index]));
+  std::string_view rest(text, static_cast<std::size_t>(count));
+  // A line that arrives whole is handed over without being copied.
+  for (auto end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
+    if (pending_.empty()) {
+      take_(rest.substr(0, end));
+    } else {
+      pending_.append(rest.substr(0, end));
+      take_(pending_);
+      pending_.clear();
+    }
+    rest.remove_prefix(end + 1);
   }
+  pending_.append(rest);
   return count;
 }
 

@@ -68,6 +68,16 @@ void Progress::note(std::string_view line) {
   draw(kept);
 }
 
+void Progress::above(const std::function<void()>& write) {
+  std::lock_guard lock(mutex_);
+  if (style_ == ProgressStyle::live && !erased_) {
+    terminal_ << erasing() << std::flush;
+    drawn_rows_ = 0;
+  }
+  write();
+  draw();
+}
+
 void Progress::erase() {
   std::lock_guard lock(mutex_);
   if (style_ == ProgressStyle::live && !erased_) {

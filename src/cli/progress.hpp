@@ -44,6 +44,10 @@ public:
   // A line that stays, such as a sign-in's instructions: written above the
   // status lines, which are drawn again below it. Written in every style.
   void note(std::string_view line);
+  // Runs `write`, which prints something that stays elsewhere on the screen
+  // (a finished report on standard output), with the status lines cleared
+  // away, and draws them again below it.
+  void above(const std::function<void()>& write);
   // Removes the status lines, leaving the cursor where the first one was;
   // nothing is drawn after it.
   void erase();

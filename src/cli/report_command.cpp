@@ -3,12 +3,12 @@
 #include <cli/progress.hpp>
 #include <cli/report_command.hpp>
 #include <cli/signal_stop.hpp>
+#include <cli/streamed_run.hpp>
 #include <cli/write_report.hpp>
 #include <config/account_token.hpp>
 #include <config/config_file.hpp>
 #include <model/period.hpp>
 #include <net/request_observer.hpp>
-#include <report/render_run.hpp>
 #include <util/config_directory.hpp>
 #include <util/terminal_text.hpp>
 
@@ -192,39 +192,48 @@ int run_report(const ReportRequest& request, const RunContext& context) {
   const ShownProgress shown(context.show_progress, progress);
   progress.start();
 
-  // Each thread writes only its own slot; the reports are read after join.
-  std::vector<report::AccountReport> reports(ready.size());
-  for (std::size_t index = 0; index < ready.size(); ++index) {
-    reports[index].origin = origin_of(ready[index]);
-  }
+  // Each report is printed as soon as it and those before it are finished,
+  // with the status lines cleared above it.
+  StreamedRun printed(context.out,
+                      format.value_or(report::OutputFormat::text),
+                      window,
+                      ready.size(),
+                      [&progress](const std::function<void()>& write) { progress.above(write); });
+  std::vector<std::optional<std::string>> errors(ready.size());
   {
     std::vector<std::jthread> threads;
     for (std::size_t index = 0; index < ready.size(); ++index) {
       threads.emplace_back([&, index] {
         const net::ScopedRequestObserver counting(
             [&progress, index] { progress.request_done(index); });
-        const AccountOutcome outcome =
+        AccountOutcome outcome =
             run_account(ready[index], windows[index], context.stopwatch, prompts[index]);
-        reports[index].report = outcome.report;
-        reports[index].error = outcome.error;
+        // Each thread writes only its own slot; the errors are read after join.
+        errors[index] = outcome.error;
         progress.finished(index, outcome.error.has_value());
+        printed.finished(index,
+                         report::AccountReport{std::move(outcome.report),
+                                               std::move(outcome.error),
+                                               origin_of(ready[index])});
       });
     }
   }
   progress.erase();
 
-  const bool written = report_written(
-      context, report::render_run(format.value_or(report::OutputFormat::text), window, reports));
+  const std::optional<std::string> unwritten = printed.close();
+  if (unwritten) {
+    context.err << write_failure_line(*unwritten) << '\n';
+  }
   // After the report, so that whoever reads standard error alone (a mail
   // from cron) still learns which accounts failed.
   bool failed = false;
   for (std::size_t index = 0; index < ready.size(); ++index) {
-    if (const auto& error = reports[index].error) {
+    if (const auto& error = errors[index]) {
       context.err << error_line_of(ready[index].name, *error) << '\n';
       failed = true;
     }
   }
-  return written && !failed ? 0 : 1;
+  return !unwritten && !failed ? 0 : 1;
 }
 
 } // namespace plovrin::cli

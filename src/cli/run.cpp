@@ -2,9 +2,9 @@
 #include <cli/args.hpp>
 #include <cli/report_command.hpp>
 #include <cli/run.hpp>
+#include <cli/streamed_run.hpp>
 #include <cli/write_report.hpp>
 #include <model/period.hpp>
-#include <report/render_run.hpp>
 #include <system/environment.hpp>
 #include <system/terminal.hpp>
 
@@ -45,16 +45,19 @@ int run(int argc, const char* const* argv, const RunContext& context) {
     err << "error: " << failure.what() << '\n';
     return 1;
   }
-  const AccountOutcome outcome =
-      run_account(parsed.command->account, window, context.stopwatch, err);
+  AccountOutcome outcome = run_account(parsed.command->account, window, context.stopwatch, err);
   if (outcome.error) {
     // No report in any format: the error line says it all.
     err << *outcome.error << '\n';
     return outcome.exit_status;
   }
-  const std::string output =
-      report::render_run(parsed.command->format, window, {report::AccountReport{outcome.report}});
-  return report_written(context, output) ? 0 : 1;
+  StreamedRun printed(out, parsed.command->format, window, 1);
+  printed.finished(0, report::AccountReport{std::move(outcome.report)});
+  if (const auto unwritten = printed.close()) {
+    err << write_failure_line(*unwritten) << '\n';
+    return 1;
+  }
+  return 0;
 }
 
 } // namespace plovrin::cli

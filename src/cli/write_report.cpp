@@ -1,4 +1,3 @@
-#include <cli/run.hpp>
 #include <cli/write_report.hpp>
 
 #include <cerrno>
@@ -7,10 +6,11 @@
 
 namespace plovrin::cli {
 
-std::optional<std::string> write_report(std::ostream& out, const std::string& text) {
+std::optional<std::string> write_out(std::ostream& out,
+                                     const std::function<void(std::ostream&)>& write) {
   // The stream keeps only a failure bit; the system call that failed left its reason in errno.
   errno = 0;
-  out << text << '\n';
+  write(out);
   out.flush();
   if (out) {
     return std::nullopt;
@@ -22,12 +22,12 @@ std::optional<std::string> write_report(std::ostream& out, const std::string& te
   return error == 0 ? std::string("the output stream failed") : std::string(std::strerror(error));
 }
 
-bool report_written(const RunContext& context, const std::string& text) {
-  if (const auto reason = write_report(context.out, text)) {
-    context.err << "error: cannot write the report: " << *reason << '\n';
-    return false;
-  }
-  return true;
+std::optional<std::string> write_report(std::ostream& out, const std::string& text) {
+  return write_out(out, [&text](std::ostream& stream) { stream << text << '\n'; });
+}
+
+std::string write_failure_line(const std::string& reason) {
+  return "error: cannot write the report: " + reason;
 }
 
 } // namespace plovrin::cli

@@ -22,15 +22,33 @@ struct EntryLine {
   friend bool operator==(const EntryLine&, const EntryLine&) = default;
 };
 
-// One item of a report section: its lines, first the headline, and the data
-// they were made from. How the lines are indented and how the facts of one
-// line are joined is the report's business, so other layouts can show the
-// same entry.
-struct ActivityEntry {
-  std::vector<EntryLine> lines;
+// One item of a report section: the data it stands for and its lines, first
+// the headline. How the lines are indented and how the facts of one line are
+// joined is the report's business, so other layouts can show the same entry.
+// The lines are kept in one packed text, and once share_facts() has run they
+// name the data's title, address and repository wherever they show them
+// rather than hold them again: a report holds thousands of entries, and
+// each fact once is enough.
+class ActivityEntry {
+public:
   EntryData data = {};
 
-  friend bool operator==(const ActivityEntry&, const ActivityEntry&) = default;
+  ActivityEntry() = default;
+  ActivityEntry(const std::vector<EntryLine>& lines, EntryData entry_data = {});
+
+  // The lines, as they read with what `data` holds now.
+  std::vector<EntryLine> lines() const;
+
+  // Lets the lines refer to `data` for its title, address and repository;
+  // from then on they show whatever `data` holds there.
+  void share_facts();
+
+  friend bool operator==(const ActivityEntry& a, const ActivityEntry& b) {
+    return a.data == b.data && a.lines() == b.lines();
+  }
+
+private:
+  std::string packed_;
 };
 
 } // namespace plovrin

@@ -1,30 +1,41 @@
 #include <report/entry_text.hpp>
-#include <util/text.hpp>
+#include <report/written_text.hpp>
+
+#include <ostream>
+#include <sstream>
 
 namespace plovrin::report {
 
 namespace {
 
-std::string line_text(const EntryLine& line) { return util::joined(line.facts, " · "); }
+void write_line(std::ostream& out, const EntryLine& line) {
+  for (std::size_t i = 0; i < line.facts.size(); ++i) {
+    out << (i == 0 ? "" : " · ") << line.facts[i];
+  }
+}
+
+// The lines, each after the text that `before(index)` gives.
+template <class Before>
+void write_lines(std::ostream& out, const ActivityEntry& entry, Before before) {
+  const std::vector<EntryLine> lines = entry.lines();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    out << before(i);
+    write_line(out, lines[i]);
+  }
+}
 
 } // namespace
 
-std::string entry_text(const ActivityEntry& entry) {
-  std::string text;
-  for (std::size_t i = 0; i < entry.lines.size(); ++i) {
-    text += i == 0 ? "  " : "\n    ";
-    text += line_text(entry.lines[i]);
-  }
-  return text;
+void write_entry_text(std::ostream& out, const ActivityEntry& entry) {
+  write_lines(out, entry, [](std::size_t i) { return i == 0 ? "  " : "\n    "; });
 }
 
+std::string entry_text(const ActivityEntry& entry) { return written_text(write_entry_text, entry); }
+
 std::string plain_entry_text(const ActivityEntry& entry) {
-  std::vector<std::string> lines;
-  lines.reserve(entry.lines.size());
-  for (const EntryLine& line : entry.lines) {
-    lines.push_back(line_text(line));
-  }
-  return util::joined(lines, "\n");
+  std::ostringstream text;
+  write_lines(text, entry, [](std::size_t i) { return i == 0 ? "" : "\n"; });
+  return text.str();
 }
 
 } // namespace plovrin::report

@@ -2,6 +2,7 @@
 
 #include <model/activity_entry.hpp>
 
+#include <iosfwd>
 #include <string>
 
 namespace plovrin::report {
@@ -9,6 +10,7 @@ namespace plovrin::report {
 // The entry as the text report shows it: the first line indented by two
 // blanks, the others by four, the facts of a line joined by " · "; no
 // trailing line break.
+void write_entry_text(std::ostream& out, const ActivityEntry& entry);
 std::string entry_text(const ActivityEntry& entry);
 
 // The same lines without indentation, joined by line breaks: the entry's text

@@ -1,8 +1,14 @@
 #include <model/entry_fields.hpp>
 #include <report/entry_text.hpp>
 #include <report/json_report.hpp>
+#include <report/render_run.hpp>
 
 #include <nlohmann/json.hpp>
+
+#include <optional>
+#include <ostream>
+#include <string_view>
+#include <vector>
 
 namespace plovrin::report {
 
@@ -50,67 +56,150 @@ json entry_json(const ActivityEntry& entry) {
   return object;
 }
 
-json report_json(const AccountReport& account, const Window& window) {
-  const ActivityReport& report = account.report;
-  json sections = json::array();
-  for (const Section& section : report.sections) {
-    json entries = json::array();
-    for (const ActivityEntry& entry : section.entries) {
-      entries.push_back(entry_json(entry));
-    }
-    sections.push_back({{"title", section.title}, {"entries", std::move(entries)}});
+// Writes nested arrays and objects piece by piece, laid out as
+// json::dump(2) lays out a whole document, so that a long one never has to
+// be held at once.
+class JsonStream {
+public:
+  explicit JsonStream(std::ostream& out) : out_(out) {}
+
+  // Opens an object ('{') or an array ('['), the member `key` of the
+  // enclosing object or, without a key, the next item of an array.
+  void open(char bracket, std::optional<std::string_view> key = std::nullopt) {
+    next_item(key);
+    out_ << bracket;
+    levels_.push_back(Level{bracket == '{' ? '}' : ']'});
   }
-  json object;
+
+  void close() {
+    const Level level = levels_.back();
+    levels_.pop_back();
+    if (!level.empty) {
+      out_ << '\n' << indent();
+    }
+    out_ << level.closing;
+  }
+
+  void value(const json& value, std::optional<std::string_view> key = std::nullopt) {
+    next_item(key);
+    // A string's line breaks are escaped, so every break of the dump starts
+    // a nested line.
+    const std::string text = value.dump(INDENT, ' ', false, json::error_handler_t::replace);
+    const std::string inner = "\n" + indent();
+    std::size_t from = 0;
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
+      out_.write(text.data() + from, static_cast<std::streamsize>(at - from));
+      out_ << inner;
+      from = at + 1;
+    }
+    out_.write(text.data() + from, static_cast<std::streamsize>(text.size() - from));
+  }
+
+private:
+  static constexpr int INDENT = 2;
+
+  struct Level {
+    char closing = '}';
+    bool empty = true;
+  };
+
+  std::string indent() const { return std::string(levels_.size() * INDENT, ' '); }
+
+  void next_item(std::optional<std::string_view> key) {
+    if (!levels_.empty()) {
+      out_ << (levels_.back().empty ? "\n" : ",\n") << indent();
+      levels_.back().empty = false;
+    }
+    if (key) {
+      out_ << json(*key).dump() << ": ";
+    }
+  }
+
+  std::ostream& out_;
+  std::vector<Level> levels_;
+};
+
+// The account's report, its sections written entry by entry.
+void write_report(JsonStream& stream, const AccountReport& account, const Window& window) {
+  const ActivityReport& report = account.report;
+  stream.open('{');
   // Which account of the run it is comes first, where there are several.
   if (account.origin) {
-    object["account"] = account.origin->name;
+    stream.value(account.origin->name, "account");
   }
-  object["service"] = report.source;
+  stream.value(report.source, "service");
   if (account.origin && !account.origin->url.empty()) {
-    object["url"] = account.origin->url;
+    stream.value(account.origin->url, "url");
   }
-  object["user"] = report.username;
-  object["sections"] = std::move(sections);
-  object["warnings"] = report.warnings;
+  stream.value(report.username, "user");
+  stream.open('[', "sections");
+  for (const Section& section : report.sections) {
+    stream.open('{');
+    stream.value(section.title, "title");
+    stream.open('[', "entries");
+    for (const ActivityEntry& entry : section.entries) {
+      stream.value(entry_json(entry));
+    }
+    stream.close();
+    stream.close();
+  }
+  stream.close();
+  stream.value(report.warnings, "warnings");
   if (report.note && !report.note->empty()) {
-    object["note"] = *report.note;
+    stream.value(*report.note, "note");
   }
 
   // An account whose days are those of another zone has a window of its own.
   if (report.since != window.since || report.until != window.until) {
-    object["since"] = instant(report.since);
-    object["until"] = instant(report.until);
+    stream.value(instant(report.since), "since");
+    stream.value(instant(report.until), "until");
   }
   if (!report.zone.is_utc()) {
-    object["timezone"] = report.zone.name();
+    stream.value(report.zone.name(), "timezone");
   }
   if (account.error) {
     std::string_view error = *account.error;
     if (error.starts_with(ERROR_LABEL)) {
       error.remove_prefix(ERROR_LABEL.size());
     }
-    object["error"] = error;
+    stream.value(error, "error");
   }
-  return object;
+  stream.close();
 }
+
+class JsonRun : public RunWriter {
+public:
+  JsonRun(std::ostream& out, const Window& window) : stream_(out), window_(window) {
+    stream_.open('{');
+    stream_.value(JSON_FORMAT, "format");
+    stream_.value(instant(window.since), "since");
+    stream_.value(instant(window.until), "until");
+    stream_.open('[', "reports");
+  }
+
+  void account(AccountReport account) override { write_report(stream_, account, window_); }
+
+  void finish() override {
+    stream_.close();
+    if (!window_.zone.is_utc()) {
+      stream_.value(window_.zone.name(), "timezone");
+    }
+    stream_.close();
+  }
+
+private:
+  JsonStream stream_;
+  Window window_;
+};
 
 } // namespace
 
+std::unique_ptr<RunWriter> json_run(std::ostream& out, const Window& window) {
+  return std::make_unique<JsonRun>(out, window);
+}
+
 std::string json_document(const Window& window, const std::vector<AccountReport>& accounts) {
-  json reports = json::array();
-  for (const AccountReport& account : accounts) {
-    reports.push_back(report_json(account, window));
-  }
-  json document{
-      {"format", JSON_FORMAT},
-      {"since", instant(window.since)},
-      {"until", instant(window.until)},
-      {"reports", std::move(reports)},
-  };
-  if (!window.zone.is_utc()) {
-    document["timezone"] = window.zone.name();
-  }
-  return document.dump(2, ' ', false, json::error_handler_t::replace);
+  return render_run(OutputFormat{.name = "json", .help = "", .start = &json_run}, window, accounts);
 }
 
 } // namespace plovrin::report

@@ -3,11 +3,13 @@
 #include <report/markdown.hpp>
 #include <report/markdown_text.hpp>
 #include <report/text_layout.hpp>
+#include <report/written_text.hpp>
 #include <util/text.hpp>
 #include <util/web_address.hpp>
 
 #include <algorithm>
 #include <array>
+#include <ostream>
 #include <vector>
 
 namespace plovrin::report {
@@ -127,10 +129,13 @@ facts(const EntryData& data, const TimeZone& zone, const std::optional<std::stri
 std::string entry_item(const ActivityEntry& entry, const TimeZone& zone) {
   const EntryData& data = entry.data;
   // An entry whose source gave no title still has its headline.
-  const std::string title =
-      data.title.empty() && !entry.lines.empty() && !entry.lines.front().facts.empty()
-          ? entry.lines.front().facts.front()
-          : data.title;
+  std::string title = data.title;
+  if (title.empty()) {
+    const std::vector<EntryLine> lines = entry.lines();
+    if (!lines.empty() && !lines.front().facts.empty()) {
+      title = lines.front().facts.front();
+    }
+  }
   const bool web = data.url && util::has_web_scheme(*data.url);
   const std::optional<std::string> link = web ? data.url : std::nullopt;
   std::vector<std::string> shown = facts(data, zone, link);
@@ -144,43 +149,40 @@ std::string entry_item(const ActivityEntry& entry, const TimeZone& zone) {
   return item;
 }
 
-std::string section_block(const Section& section, const TimeZone& zone) {
-  std::string block =
-      "### " + markdown_text(section.title + " (" + std::to_string(section.entries.size()) + ")") +
-      "\n\n";
+void write_section_block(std::ostream& out, const Section& section, const TimeZone& zone) {
+  out << "### "
+      << markdown_text(section.title + " (" + std::to_string(section.entries.size()) + ")")
+      << "\n\n";
   if (section.entries.empty()) {
-    return block + "_none_";
+    out << "_none_";
   }
-  std::vector<std::string> items;
-  items.reserve(section.entries.size());
   for (const ActivityEntry& entry : section.entries) {
-    items.push_back(entry_item(entry, zone));
+    out << (&entry == &section.entries.front() ? "" : "\n") << entry_item(entry, zone);
   }
-  return block + util::joined(items, "\n");
 }
 
 } // namespace
 
-std::string markdown_report(const ActivityReport& report) {
-  std::vector<std::string> blocks{
-      "## " + markdown_text(report.source + " — " + report.username),
-      markdown_text(period_line(report)),
-  };
+void write_markdown_report(std::ostream& out, const ActivityReport& report) {
+  out << "## " << markdown_text(report.source + " — " + report.username) << "\n\n"
+      << markdown_text(period_line(report));
   for (const Section& section : report.sections) {
-    blocks.push_back(section_block(section, report.zone));
+    out << "\n\n";
+    write_section_block(out, section, report.zone);
   }
   if (!report.warnings.empty()) {
-    std::vector<std::string> items;
-    items.reserve(report.warnings.size());
+    out << "\n\n### Warnings\n";
     for (const std::string& warning : report.warnings) {
-      items.push_back("- " + markdown_text(warning));
+      out << "\n- " << markdown_text(warning);
     }
-    blocks.push_back("### Warnings\n\n" + util::joined(items, "\n"));
   }
   if (report.note && !report.note->empty()) {
-    blocks.push_back(markdown_text(*report.note));
+    out << "\n\n" << markdown_text(*report.note);
   }
-  return util::joined(blocks, "\n\n");
+}
+
+std::string markdown_report(const ActivityReport& report) {
+  return written_text(write_markdown_report, report);
 }
 
 } // namespace plovrin::report

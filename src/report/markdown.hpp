@@ -2,6 +2,7 @@
 
 #include <model/activity.hpp>
 
+#include <iosfwd>
 #include <string>
 
 namespace plovrin::report {
@@ -14,6 +15,7 @@ namespace plovrin::report {
 // comment it refers to nothing and mentions nobody: an item's number is its
 // reference ("o/r#7", "bug 1066010") linked to the item itself, and plain
 // text carries invisible breaks (docs/markdown.md). No trailing line break.
+void write_markdown_report(std::ostream& out, const ActivityReport& report);
 std::string markdown_report(const ActivityReport& report);
 
 } // namespace plovrin::report

@@ -12,15 +12,15 @@ namespace {
 
 // A layout of one report for people as a writer of the run; each report
 // carries its own period, so the window goes unused.
-template <std::string (*layout)(const ActivityReport&)>
-std::string each_report(const Window& /*window*/, const std::vector<AccountReport>& accounts) {
-  return reports_in_turn(accounts, layout);
+template <void (*layout)(std::ostream&, const ActivityReport&)>
+std::unique_ptr<RunWriter> each_report(std::ostream& out, const Window& /*window*/) {
+  return reports_in_turn(out, layout);
 }
 
 constexpr std::array FORMATS{
-    OutputFormat{"text", "text", &each_report<format_report>},
-    OutputFormat{"markdown", "markdown (CommonMark)", &each_report<markdown_report>},
-    OutputFormat{"json", "json (one document for the run)", &json_document},
+    OutputFormat{"text", "text", &each_report<write_text_report>},
+    OutputFormat{"markdown", "markdown (CommonMark)", &each_report<write_markdown_report>},
+    OutputFormat{"json", "json (one document for the run)", &json_run},
 };
 
 } // namespace

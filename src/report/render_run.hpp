@@ -5,6 +5,8 @@
 #include <report/account_report.hpp>
 #include <report/output_format.hpp>
 
+#include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,11 +17,11 @@ namespace plovrin::report {
 std::string
 render_run(OutputFormat format, const Window& window, const std::vector<AccountReport>& accounts);
 
-// The run as a layout for people shows it, `layout` writing each report: the
-// reports in order, an empty line between two, a failed account's error
-// under its warnings, the name of an account whose origin is shown in its
-// header before the service.
-std::string reports_in_turn(const std::vector<AccountReport>& accounts,
-                            std::string (*layout)(const ActivityReport&));
+// Writes the run as a layout for people shows it to `out`, `layout` writing
+// each report: the reports in order, an empty line between two, a failed
+// account's error under its warnings, the name of an account whose origin is
+// shown in its header before the service.
+std::unique_ptr<RunWriter> reports_in_turn(std::ostream& out,
+                                           void (*layout)(std::ostream&, const ActivityReport&));
 
 } // namespace plovrin::report

@@ -1,23 +1,24 @@
 #include <model/window.hpp>
 #include <report/entry_text.hpp>
 #include <report/text_layout.hpp>
-#include <util/text.hpp>
+#include <report/written_text.hpp>
 
-#include <vector>
+#include <ostream>
 
 namespace plovrin::report {
 
-std::string format_section(const Section& section) {
+void write_section(std::ostream& out, const Section& section) {
+  out << section.title << " (" << std::to_string(section.entries.size()) << ")";
   if (section.entries.empty()) {
-    return section.title + " (0)\n  (none)";
+    out << "\n  (none)";
   }
-  std::vector<std::string> lines{section.title + " (" + std::to_string(section.entries.size()) +
-                                 ")"};
   for (const ActivityEntry& entry : section.entries) {
-    lines.push_back(entry_text(entry));
+    out << '\n';
+    write_entry_text(out, entry);
   }
-  return util::joined(lines, "\n");
 }
+
+std::string format_section(const Section& section) { return written_text(write_section, section); }
 
 std::string period_line(const ActivityReport& report) {
   return "Period: " + local_date_text(report.since, report.zone) + " .. " +
@@ -25,27 +26,26 @@ std::string period_line(const ActivityReport& report) {
          report.zone.name() + ", inclusive)";
 }
 
-std::string format_report(const ActivityReport& report) {
-  std::vector<std::string> lines{
-      "Activity report — " + report.source + " / ~" + report.username,
-      period_line(report),
-  };
+void write_text_report(std::ostream& out, const ActivityReport& report) {
+  out << "Activity report — " << report.source << " / ~" << report.username << '\n'
+      << period_line(report);
   for (const auto& section : report.sections) {
-    lines.emplace_back();
-    lines.push_back(format_section(section));
+    out << "\n\n";
+    write_section(out, section);
   }
   if (!report.warnings.empty()) {
-    lines.emplace_back();
-    lines.emplace_back("Warnings (partial data — some queries failed):");
+    out << "\n\nWarnings (partial data — some queries failed):";
     for (const auto& warning : report.warnings) {
-      lines.push_back("  " + warning);
+      out << "\n  " << warning;
     }
   }
   if (report.note && !report.note->empty()) {
-    lines.emplace_back();
-    lines.push_back(*report.note);
+    out << "\n\n" << *report.note;
   }
-  return util::joined(lines, "\n");
+}
+
+std::string format_report(const ActivityReport& report) {
+  return written_text(write_text_report, report);
 }
 
 } // namespace plovrin::report

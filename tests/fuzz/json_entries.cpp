@@ -37,8 +37,8 @@ void require_data_text(const std::optional<std::string>& text) {
 }
 
 void require_entry(const ActivityEntry& entry, std::size_t lines) {
-  require(entry.lines.size() == lines, "an entry has the lines of its kind");
-  for (const EntryLine& line : entry.lines) {
+  require(entry.lines().size() == lines, "an entry has the lines of its kind");
+  for (const EntryLine& line : entry.lines()) {
     for (const std::string& fact : line.facts) {
       require(fuzz::is_one_line_safe(fact), "each fact is one safe line");
     }

@@ -15,7 +15,7 @@ TEST(OutputFormat, EachNameReadsBackItsRowInHelpOrder) {
     const std::optional<OutputFormat> read = read_format(format.name);
     ASSERT_TRUE(read) << format.name;
     EXPECT_EQ(read->name, format.name);
-    EXPECT_EQ(read->write, format.write) << format.name;
+    EXPECT_EQ(read->start, format.start) << format.name;
   }
   EXPECT_EQ(names, format_names());
   EXPECT_EQ(OutputFormat::text.name, "text");

@@ -81,7 +81,7 @@ void expect_entry_data(const Findings& report,
     const auto kind = kinds.find(section.title);
     ASSERT_NE(kind, kinds.end()) << "unexpected section " << section.title;
     for (const ActivityEntry& entry : section.entries) {
-      SCOPED_TRACE(section.title + ": " + entry.lines.front().facts.front());
+      SCOPED_TRACE(section.title + ": " + entry.lines().front().facts.front());
       EXPECT_EQ(entry.data.kind, kind->second);
       expect_clean_data(entry.data);
     }

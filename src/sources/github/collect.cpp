@@ -45,17 +45,15 @@ constexpr std::array<IssueQuery, 3> issue_queries = {{
     {"assigned", "assignee", "updated"},
 }};
 
-// A commit's entry and the date it is ordered by; the listing it came from
-// need not outlive it.
-struct DatedCommit {
-  OptionalDateTime date;
-  ActivityEntry entry;
-};
-
 // The objects of the list a query yielded; none when it failed or had nothing.
+// An array's items are moved out, never copied.
 std::vector<json> objects_of(Guard& guard, const std::string& label, std::optional<json> result) {
-  return objects_only(
-      guard, label, result ? result->get<std::vector<json>>() : std::vector<json>{});
+  std::vector<json> items;
+  if (result) {
+    items = result->is_array() ? std::move(result->get_ref<json::array_t&>())
+                               : result->get<std::vector<json>>();
+  }
+  return objects_only(guard, label, std::move(items));
 }
 
 // A blank ends a search qualifier's value, so the rest of such a name would
@@ -182,7 +180,7 @@ Findings GitHubSource::collect(const std::vector<std::string>& users,
 
   chosen.fill("repositories", std::move(repositories));
 
-  std::vector<DatedCommit> all_commits;
+  std::vector<ActivityEntry> commit_entries;
   const std::size_t selected =
       wants_commits ? std::min(active_repos.size(), MAX_COMMIT_LISTINGS) : 0;
   // The listings of the selected repositories are asked for together.
@@ -209,15 +207,11 @@ Findings GitHubSource::collect(const std::vector<std::string>& users,
     const std::vector<json> commits = objects_of(
         guard, label, guard.safe(label, [&listing = listings[i]] { return listing.take(); }));
     for (const json& commit : commits) {
-      all_commits.push_back({commit_date(commit), commit_entry(full_name, commit)});
+      commit_entries.push_back(commit_entry(full_name, commit));
     }
   }
-  sort_newest_first(all_commits, [](const DatedCommit& commit) { return commit.date; });
-  std::vector<ActivityEntry> commit_entries;
-  commit_entries.reserve(all_commits.size());
-  for (DatedCommit& commit : all_commits) {
-    commit_entries.push_back(std::move(commit.entry));
-  }
+  // An entry's date is its commit's author date.
+  sort_newest_first(commit_entries, [](const ActivityEntry& entry) { return entry.data.date; });
   chosen.fill("commits", std::move(commit_entries));
 
   if (chosen.wants("merged")) {

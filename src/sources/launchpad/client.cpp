@@ -58,11 +58,16 @@ net::Query operation_query(const std::string& operation, const Arguments& argume
 
 } // namespace
 
-WebService::WebService(ServiceRoot root, AccessToken access)
+WebService::WebService(ServiceRoot root, AccessToken access, Keep keep)
     : root_(std::move(root)), access_(std::move(access)),
       http_(net::HttpOptions{root_.versioned,
                              {{"Accept", "application/json"},
-                              {"User-Agent", std::string("plovrin/") + PLOVRIN_VERSION}}}) {}
+                              {"User-Agent", std::string("plovrin/") + PLOVRIN_VERSION}}}),
+      keep_(keep) {}
+
+nlohmann::json WebService::kept(nlohmann::json object) const {
+  return keep_ ? keep_(std::move(object)) : object;
+}
 
 std::string WebService::checked(const std::string& url) const {
   // The signature must never travel to another host.
@@ -262,7 +267,7 @@ std::vector<WebService::Read> WebService::read_pages(const std::vector<Listing>&
           }
           for (auto& item : page["entries"]) {
             std::string location = text_field(item, "self_link").value_or("");
-            chain.entries.emplace_back(std::move(item), std::move(location), *this);
+            chain.entries.emplace_back(kept(std::move(item)), std::move(location), *this);
           }
           // The last page: any page asked for after it is left unread.
           next.reset();
@@ -319,7 +324,7 @@ Resource WebService::fetch(const std::string& url) {
 WebService::Objects::iterator WebService::remember(const std::string& url,
                                                    const net::Response& response) {
   return objects_
-      .emplace(url, std::make_shared<const nlohmann::json>(net::parse_json(response.body)))
+      .emplace(url, std::make_shared<const nlohmann::json>(kept(net::parse_json(response.body))))
       .first;
 }
 

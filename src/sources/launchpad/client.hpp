@@ -31,7 +31,12 @@ using Arguments = std::vector<std::pair<std::string, nlohmann::json>>;
 // next read of the same address, so that results come as they would have.
 class WebService {
 public:
-  WebService(ServiceRoot root, AccessToken access);
+  // What the service keeps of each object it reads, as the object is read.
+  using Keep = nlohmann::json (*)(nlohmann::json object);
+
+  // `keep`, when given, makes what each collection entry and each linked
+  // object is held as.
+  WebService(ServiceRoot root, AccessToken access, Keep keep = nullptr);
   // Holds an open HTTP connection, which is neither copied nor moved.
   WebService(const WebService&) = delete;
   WebService& operator=(const WebService&) = delete;
@@ -90,11 +95,13 @@ private:
   // Keeps the object that `response` brings from `url`.
   Objects::iterator remember(const std::string& url, const net::Response& response);
   std::string checked(const std::string& url) const;
+  nlohmann::json kept(nlohmann::json object) const;
 
   ServiceRoot root_;
   AccessToken access_;
   NonceSource nonces_;
   net::HttpClient http_;
+  Keep keep_;
   Objects objects_;
   // Failures of objects read ahead, raised by their next `fetch`.
   std::map<std::string, std::exception_ptr> failed_objects_;

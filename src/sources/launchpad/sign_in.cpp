@@ -2,6 +2,7 @@
 #include <net/url.hpp>
 #include <sources/launchpad/authorization_flow.hpp>
 #include <sources/launchpad/credentials.hpp>
+#include <sources/launchpad/kept_members.hpp>
 #include <sources/launchpad/sign_in.hpp>
 #include <sources/source.hpp>
 #include <util/text.hpp>
@@ -19,14 +20,14 @@ std::unique_ptr<WebService> login_afresh(const std::string& application_name,
   check_can_save(path);
   const AccessToken granted = authorize(root.web, application_name, interaction);
   save_credentials(path, granted);
-  return std::make_unique<WebService>(root, granted);
+  return std::make_unique<WebService>(root, granted, kept_members);
 }
 
 } // namespace
 
 std::unique_ptr<WebService> login_anonymously(const std::string& application_name,
                                               const ServiceRoot& root) {
-  return std::make_unique<WebService>(root, AccessToken{application_name, "", ""});
+  return std::make_unique<WebService>(root, AccessToken{application_name, "", ""}, kept_members);
 }
 
 Login login_with(const std::string& application_name,
@@ -50,7 +51,7 @@ Login login_with(const std::string& application_name,
     if (stored->consumer_key.empty()) {
       stored->consumer_key = application_name;
     }
-    return Login{std::make_unique<WebService>(root, std::move(*stored)), path};
+    return Login{std::make_unique<WebService>(root, std::move(*stored), kept_members), path};
   }
   return Login{login_afresh(application_name, root, path, interaction), std::nullopt};
 }

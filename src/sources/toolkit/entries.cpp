@@ -38,7 +38,9 @@ ActivityEntry make_entry(EntryData data, std::vector<EntryLine> lines) {
     clean(*text);
   }
   clean(data.reference);
-  return ActivityEntry{std::move(lines), std::move(data)};
+  ActivityEntry entry(lines, std::move(data));
+  entry.share_facts();
+  return entry;
 }
 
 std::optional<std::string> qualified_reference(const std::optional<std::string>& repository,

@@ -121,9 +121,9 @@ TEST(BtsEntryData, TextsAreCleanedLikeTheLinesThatShowThem) {
     const EntryData& data = entry.data;
     plovrin::testing::expect_clean_data(data);
     ASSERT_TRUE(data.repository && data.status && data.importance);
-    EXPECT_EQ(entry.lines[0].facts[0], "[#7] " + data.title);
+    EXPECT_EQ(entry.lines()[0].facts[0], "[#7] " + data.title);
     EXPECT_EQ(
-        entry.lines[1].facts,
+        entry.lines()[1].facts,
         (std::vector<std::string>{
             *data.repository, *data.status, "severity " + *data.importance, "created 2024-03-04"}));
   }

@@ -554,7 +554,7 @@ TEST(GitHubActSections, ReviewsShowTheirStateInWords) {
     const std::vector<ActivityEntry>& entries = section_of(report, "Reviews given").entries;
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].data.vote, c.vote);
-    EXPECT_EQ(entries[0].lines[0].facts[0], "[" + c.vote + "] Speed up the parser");
+    EXPECT_EQ(entries[0].lines()[0].facts[0], "[" + c.vote + "] Speed up the parser");
   }
 }
 

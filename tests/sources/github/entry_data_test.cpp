@@ -180,8 +180,8 @@ TEST(GitHubEntryData, TextsAreCleanedLikeTheLinesThatShowThem) {
     const EntryData& data = entry.data;
     plovrin::testing::expect_clean_data(data);
     ASSERT_TRUE(data.state && data.url && data.repository);
-    EXPECT_EQ(entry.lines[0].facts[0], "[" + *data.state + "] " + data.title);
-    EXPECT_EQ(entry.lines[2].facts[0], *data.url);
+    EXPECT_EQ(entry.lines()[0].facts[0], "[" + *data.state + "] " + data.title);
+    EXPECT_EQ(entry.lines()[2].facts[0], *data.url);
     EXPECT_EQ("o/" + data.title, *data.repository);
   }
 }

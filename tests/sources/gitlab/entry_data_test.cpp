@@ -152,9 +152,9 @@ TEST(GitLabEntryData, TextsAreCleanedLikeTheLinesThatShowThem) {
     const EntryData& data = entry.data;
     plovrin::testing::expect_clean_data(data);
     ASSERT_TRUE(data.state && data.url && data.repository);
-    EXPECT_EQ(entry.lines[0].facts[0], "[" + *data.state + "] !8 " + data.title);
-    EXPECT_EQ(entry.lines[1].facts[0], *data.repository + "!8");
-    EXPECT_EQ(entry.lines[3].facts[0], *data.url);
+    EXPECT_EQ(entry.lines()[0].facts[0], "[" + *data.state + "] !8 " + data.title);
+    EXPECT_EQ(entry.lines()[1].facts[0], *data.repository + "!8");
+    EXPECT_EQ(entry.lines()[3].facts[0], *data.url);
   }
 }
 

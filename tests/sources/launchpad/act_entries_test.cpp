@@ -117,10 +117,10 @@ TEST(LaunchpadActEntries, FixesShowTheActsInTheWindowAndAreDatedByTheLater) {
                                           UNTIL);
     std::vector<std::string> facts = c.acts;
     facts.insert(facts.end(), {"Fix Released", "High", "hello (Ubuntu)"});
-    ASSERT_EQ(entry.lines.size(), 3u);
-    EXPECT_EQ(entry.lines[0].facts, std::vector<std::string>{"[#42] Crash"});
-    EXPECT_EQ(entry.lines[1].facts, facts);
-    EXPECT_EQ(entry.lines[2].facts, std::vector<std::string>{"https://bugs.launchpad.net/u/42"});
+    ASSERT_EQ(entry.lines().size(), 3u);
+    EXPECT_EQ(entry.lines()[0].facts, std::vector<std::string>{"[#42] Crash"});
+    EXPECT_EQ(entry.lines()[1].facts, facts);
+    EXPECT_EQ(entry.lines()[2].facts, std::vector<std::string>{"https://bugs.launchpad.net/u/42"});
     EXPECT_EQ(entry.data,
               (EntryData{.kind = EntryKind::fix,
                          .title = "Crash",
@@ -137,9 +137,9 @@ TEST(LaunchpadActEntries, FixesShowTheActsInTheWindowAndAreDatedByTheLater) {
 TEST(LaunchpadActEntries, AFixWithoutTaskFactsShowsTheBugsLink) {
   const ActivityEntry entry =
       fix_entry(bug_with({.date_fix_released = make_datetime(2024, 3, 5)}), SINCE, UNTIL);
-  EXPECT_EQ(entry.lines[1].facts,
+  EXPECT_EQ(entry.lines()[1].facts,
             (std::vector<std::string>{"fix released 2024-03-05", "—", "—", "—"}));
-  EXPECT_EQ(entry.lines[2].facts, std::vector<std::string>{"https://bugs.launchpad.net/bugs/42"});
+  EXPECT_EQ(entry.lines()[2].facts, std::vector<std::string>{"https://bugs.launchpad.net/bugs/42"});
   EXPECT_EQ(entry.data.url, "https://bugs.launchpad.net/bugs/42");
 }
 
@@ -148,7 +148,7 @@ TEST(LaunchpadActEntries, CommentsCountInWords) {
            {1, "1 comment"}, {2, "2 comments"}, {11, "11 comments"}}) {
     const ActivityEntry entry =
         comment_entry(bug_with({.target = "hello"}), {count, make_datetime(2024, 3, 7, 9)});
-    EXPECT_EQ(entry.lines[1].facts, (std::vector<std::string>{words, "last 2024-03-07"}));
+    EXPECT_EQ(entry.lines()[1].facts, (std::vector<std::string>{words, "last 2024-03-07"}));
     EXPECT_EQ(entry.data.comments, count);
     EXPECT_EQ(entry.data.kind, EntryKind::comment);
     EXPECT_EQ(entry.data.date, make_datetime(2024, 3, 7, 9));
@@ -164,8 +164,8 @@ TEST(LaunchpadActEntries, MergedProposalsCarryTheirMerge) {
   proposal.date_created = make_datetime(2024, 2, 1);
   proposal.date_merged = make_datetime(2024, 3, 4, 12);
   const ActivityEntry entry = merged_proposal_entry(proposal);
-  EXPECT_EQ(entry.lines[0].facts, std::vector<std::string>{"[Merged] Fix it"});
-  EXPECT_EQ(entry.lines[1].facts,
+  EXPECT_EQ(entry.lines()[0].facts, std::vector<std::string>{"[Merged] Fix it"});
+  EXPECT_EQ(entry.lines()[1].facts,
             (std::vector<std::string>{"created 2024-02-01", "merged 2024-03-04"}));
   EXPECT_EQ(entry.data,
             (EntryData{.kind = EntryKind::merge,
@@ -197,12 +197,12 @@ TEST(LaunchpadActEntries, TextsAreCleanedLikeTheLinesThatShowThem) {
                                        fix_entry(bug, SINCE, UNTIL),
                                        merged_proposal_entry(proposal)}) {
       plovrin::testing::expect_clean_data(entry.data);
-      for (const EntryLine& line : entry.lines) {
+      for (const EntryLine& line : entry.lines()) {
         for (const std::string& fact : line.facts) {
           plovrin::testing::expect_terminal_safe(fact);
         }
       }
-      EXPECT_EQ(entry.lines.back().facts[0], entry.data.url.value_or(""));
+      EXPECT_EQ(entry.lines().back().facts[0], entry.data.url.value_or(""));
     }
   }
 }

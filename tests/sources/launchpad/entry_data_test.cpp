@@ -120,9 +120,9 @@ TEST(LaunchpadEntryData, TextsAreCleanedLikeTheLinesThatShowThem) {
     bug.task = {.target = hostile.text, .status = hostile.text, .importance = hostile.text};
     const ActivityEntry bug_item = bug_entry(bug, {"assigned"});
     plovrin::testing::expect_clean_data(bug_item.data);
-    EXPECT_EQ(bug_item.lines[0].facts[0], "[#5] " + bug_item.data.title);
+    EXPECT_EQ(bug_item.lines()[0].facts[0], "[#5] " + bug_item.data.title);
     ASSERT_TRUE(bug_item.data.url);
-    EXPECT_EQ(bug_item.lines[2].facts[0], *bug_item.data.url);
+    EXPECT_EQ(bug_item.lines()[2].facts[0], *bug_item.data.url);
     // The task's facts are shown nowhere; they are cleaned all the same.
     EXPECT_EQ(bug_item.data.repository, bug_item.data.url);
     EXPECT_EQ(bug_item.data.status, bug_item.data.url);
@@ -136,9 +136,9 @@ TEST(LaunchpadEntryData, TextsAreCleanedLikeTheLinesThatShowThem) {
         merge_proposal_entry(proposal, EntryKind::review, std::nullopt, "");
     plovrin::testing::expect_clean_data(proposal_item.data);
     ASSERT_TRUE(proposal_item.data.status && proposal_item.data.url);
-    EXPECT_EQ(proposal_item.lines[0].facts[0],
+    EXPECT_EQ(proposal_item.lines()[0].facts[0],
               "[" + *proposal_item.data.status + "] " + proposal_item.data.title);
-    EXPECT_EQ(proposal_item.lines[2].facts[0], *proposal_item.data.url);
+    EXPECT_EQ(proposal_item.lines()[2].facts[0], *proposal_item.data.url);
   }
 }
 

@@ -35,7 +35,7 @@ TEST(MakeEntry, CleansEveryTextOfTheDataAsItCleansTheLines) {
       },
       {DIRTY, join_facts({DIRTY, "x"})});
 
-  EXPECT_EQ(entry.lines, (std::vector<EntryLine>{CLEANED, EntryLine{CLEANED, "x"}}));
+  EXPECT_EQ(entry.lines(), (std::vector<EntryLine>{CLEANED, EntryLine{CLEANED, "x"}}));
   EXPECT_EQ(entry.data,
             (EntryData{
                 .kind = EntryKind::push,
@@ -75,7 +75,7 @@ TEST(MakeEntry, AnEmptyTextIsNoFact) {
       },
       {"", ""});
   EXPECT_EQ(entry.data, (EntryData{.kind = EntryKind::bug, .state = " "}));
-  EXPECT_EQ(entry.lines, (std::vector<EntryLine>{"", ""}));
+  EXPECT_EQ(entry.lines(), (std::vector<EntryLine>{"", ""}));
 }
 
 TEST(Entries, RolesInCodePointOrder) {
