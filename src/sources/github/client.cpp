@@ -139,7 +139,7 @@ json CommitListing::take() {
   if (failure) {
     std::rethrow_exception(failure);
   }
-  return std::move(commits);
+  return commits ? std::move(*commits) : json::array();
 }
 
 std::vector<CommitListing> Client::commits(const std::vector<RepositoryName>& repos,

@@ -70,7 +70,8 @@ struct RepositoryName {
 
 // The commits one repository listed, or the failure that listing raised.
 struct CommitListing {
-  nlohmann::json commits{};
+  // Empty until the listing is read, so that making one builds no document.
+  std::optional<nlohmann::json> commits{};
   std::exception_ptr failure{};
 
   // The commits; the failure raised again when there is one.

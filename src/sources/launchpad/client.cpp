@@ -113,6 +113,7 @@ void WebService::calls_ahead(const std::vector<Resource>& resources,
                              const std::string& operation,
                              const Arguments& arguments) {
   std::vector<Listing> listings;
+  listings.reserve(resources.size());
   for (const Resource& resource : resources) {
     listings.push_back({resource.location(), operation_query(operation, arguments)});
   }
@@ -121,6 +122,7 @@ void WebService::calls_ahead(const std::vector<Resource>& resources,
 
 void WebService::collections_ahead(const std::vector<std::string>& urls) {
   std::vector<Listing> listings;
+  listings.reserve(urls.size());
   for (const std::string& url : urls) {
     listings.push_back({url, {{"ws.size", LARGEST_PAGE}}});
   }
@@ -293,6 +295,7 @@ std::vector<WebService::Read> WebService::read_pages(const std::vector<Listing>&
     }
   }
   std::vector<Read> reads;
+  reads.reserve(chains.size());
   for (PageChain& chain : chains) {
     reads.push_back(Read{std::move(chain.entries), chain.failure});
   }
