@@ -22,7 +22,7 @@ TEST(ActivityEntry, SharedFactsReadTheSameAndFollowTheData) {
        {"A long enough title: A long enough title", "https://example.org/owner/project"}},
       {"empty lines and facts", {"", EntryLine{std::vector<std::string>{}}, EntryLine{"", ""}}},
       {"a literal longer than one length byte, and control bytes",
-       {long_text, std::string("\x01\x02\x05 A long enough title\x00", 27)}},
+       {long_text, std::string("\x01\x02\x05 A long enough title\x00", 24)}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
