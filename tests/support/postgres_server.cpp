@@ -126,8 +126,11 @@ void PostgresServer::start() {
   folder_ = std::make_unique<TempDir>();
   socket_folder_ = folder_->path().string();
   give_to(folder_->path(), user);
-  const fs::path password_file =
-      folder_->write("superuser-password", std::string(SUPERUSER_PASSWORD) + "\n", 0600);
+  // Appended in place: GCC 12's optimiser misreads `string + "\n"` of a
+  // constant as a read past its end.
+  std::string password_line(SUPERUSER_PASSWORD);
+  password_line += '\n';
+  const fs::path password_file = folder_->write("superuser-password", password_line, 0600);
   give_to(password_file, user);
   const fs::path data = folder_->path() / "data";
   const fs::path log = folder_->path() / "server.log";

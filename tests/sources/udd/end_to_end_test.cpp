@@ -231,6 +231,7 @@ TEST_F(UploadsEndToEnd, FailuresAndTheirExitStatus) {
   const std::string socket = "database \"udd\" on " + server_->socket_folder() + " port " +
                              std::to_string(server_->port());
   const std::string loopback = "127.0.0.1 port " + std::to_string(closed_port());
+  const std::string reader_password(READER_PASSWORD);
   const struct {
     const char* name;
     std::string uri;
@@ -245,8 +246,8 @@ TEST_F(UploadsEndToEnd, FailuresAndTheirExitStatus) {
        "error: failed to fetch activity: cannot connect to " + socket +
            ": password authentication failed for user \"udd_reader\"\n"},
       {"unreachable host",
-       "postgresql://udd_reader:" + std::string(READER_PASSWORD) + "@" + loopback.substr(0, 9) +
-           ":" + loopback.substr(15) + "/udd?connect_timeout=5",
+       "postgresql://udd_reader:" + reader_password + "@" + loopback.substr(0, 9) + ":" +
+           loopback.substr(15) + "/udd?connect_timeout=5",
        1,
        "",
        "error: failed to fetch activity: cannot connect to database \"udd\" on " + loopback +

@@ -7,9 +7,12 @@ namespace plovrin::testing::udd {
 namespace {
 
 void load(const PostgresServer& server) {
-  server.run_sql("postgres",
-                 "CREATE ROLE " + std::string(READER) + " LOGIN PASSWORD '" + READER_PASSWORD +
-                     "'");
+  std::string role = "CREATE ROLE ";
+  role += READER;
+  role += " LOGIN PASSWORD '";
+  role += READER_PASSWORD;
+  role += "'";
+  server.run_sql("postgres", role);
   server.run_sql("postgres", "CREATE DATABASE udd");
   // The debversion extension orders versions as Debian does; the queries
   // only compare them for equality, which a text does as well.
